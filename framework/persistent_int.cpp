@@ -1,0 +1,31 @@
+#include "framework/persistent_int.h"
+
+#include "engine/script_host.h"
+#include "framework/value.h"
+#include "module/globals.h"
+
+cScrPersistentInt::~cScrPersistentInt() {
+  if (ownsVarName != 0) {
+    delete[] tag.varName;
+  }
+}
+
+bool cScrPersistentInt::IsStored() const { return g_pHost->HasDatum(&tag) != 0; }
+
+std::int32_t cScrPersistentInt::Get() const {
+  cScrValue value = IntValue(0);
+  g_pHost->ReadDatum(&tag, &value);
+  return value.AsInt();
+}
+
+cScrPersistentInt& cScrPersistentInt::Set(std::int32_t value) {
+  const cScrValue stored = IntValue(value);
+  g_pHost->WriteDatum(&tag, &stored);
+  return *this;
+}
+
+void cScrPersistentInt::Initialise(std::int32_t startValue) {
+  if (!IsStored()) {
+    Set(startValue);
+  }
+}

@@ -1,0 +1,156 @@
+#include "framework/script.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "engine/script_host.h"
+#include "framework/com_ptr.h"
+#include "module/globals.h"
+
+namespace {
+
+char* CopyName(const char* name) noexcept {
+  const std::size_t size = std::strlen(name) + 1;
+  auto* copy = new (std::nothrow) char[size];
+  if (copy != nullptr) {
+    std::memcpy(copy, name, size);
+  }
+  return copy;
+}
+
+}  // namespace
+
+cScript::cScript(const char* name, std::int32_t object) : scriptName(CopyName(name)), objectId(object) {}
+
+cScript::~cScript() { delete[] scriptName; }
+
+HRESULT COM_CALL cScript::QueryInterface(const GUID& iid, void** out) {
+  if (SameGuid(iid, IID_IUnknown) || SameGuid(iid, IID_IScript)) {
+    *out = static_cast<IScript*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG COM_CALL cScript::AddRef() { return static_cast<ULONG>(++refCount); }
+
+ULONG COM_CALL cScript::Release() {
+  if (refCount == 0) {
+    return 0;
+  }
+  if (--refCount == 0) {
+    delete this;
+    return 0;
+  }
+  return static_cast<ULONG>(refCount);
+}
+
+const char* COM_CALL cScript::GetScriptName() { return scriptName != nullptr ? scriptName : "cScript"; }
+
+void* cScript::GetScriptPointer() { return this; }
+
+void cScript::RegisterHandlers() { RegisterHandler("ScriptPtrQuery", &cScript::OnScriptPtrQuery); }
+
+std::int32_t cScript::RegisterHandler(const char* name, MsgHandler handler) {
+  if (name == nullptr) {
+    name = "";
+  }
+  try {
+    auto& list = handlers[name];
+    for (const MsgHandler& registered : list) {
+      if (registered == handler) {
+        ReportError("Message handler already registered: ", name);
+        return 1;
+      }
+    }
+    list.push_back(handler);
+    return 1;
+  } catch (const std::exception&) {
+    ReportError("Failed to register message: ", name);
+    return 0;
+  }
+}
+
+std::int32_t cScript::UnregisterHandler(const char* name, MsgHandler handler) {
+  if (name == nullptr) {
+    name = "";
+  }
+  try {
+    const auto entry = handlers.find(name);
+    if (entry == handlers.end()) {
+      return 1;
+    }
+    auto& list = entry->second;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (*it == handler) {
+        list.erase(it);
+        if (list.empty()) {
+          handlers.erase(entry);
+        }
+        return 1;
+      }
+    }
+    return 1;
+  } catch (const std::exception&) {
+    ReportError("Failed to unregister message: ", name);
+    return 0;
+  }
+}
+
+std::int32_t cScript::Dispatch(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) {
+  std::int32_t result = 1;
+  for (const char* name : {message->messageName, ""}) {
+    const auto entry = handlers.find(name);
+    if (entry == handlers.end()) {
+      continue;
+    }
+    for (const MsgHandler handler : entry->second) {
+      result = (this->*handler)(message, reply, hostArg);
+      if (result == 0) {
+        return 0;
+      }
+    }
+  }
+  return result;
+}
+
+std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) {
+  try {
+    std::int32_t result = Dispatch(message, reply, hostArg);
+    if (EqualNoCase(message->messageName, "Sim")) {
+      simRunning = static_cast<sSimMsg*>(message)->starting;
+      result = 0;
+    }
+    return result;
+  } catch (const std::exception& failure) {
+    ReportError("Exception caught: \n", failure.what());
+  } catch (...) {
+    ReportError("Exception caught: \n", "unknown failure");
+  }
+  return 1;
+}
+
+void cScript::ReportError(const char* text, const char* detail) noexcept {
+  char id[32];
+  std::snprintf(id, sizeof id, " #%d: ", static_cast<int>(objectId));
+  const ComPtr<IDebugPrintSrv> debug(static_cast<IDebugPrintSrv*>(g_pHost->QueryService(IID_IDebugPrintSrv)));
+  if (!debug) {
+    return;
+  }
+  const char* name = GetScriptName();
+  const char* idText = id;
+  const char* empty = "";
+  debug->Print(&name, &idText, &text, &detail, &empty, &empty, &empty, &empty);
+}
+
+std::int32_t cScript::OnScriptPtrQuery(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+  auto* query = static_cast<sScrPtrQueryMsg*>(message);
+  if (!EqualNoCase(query->queriedName, GetScriptName())) {
+    return 1;
+  }
+  *query->resultSlot = GetScriptPointer();
+  return 0;
+}

@@ -1,0 +1,82 @@
+// The base of every script: the engine's IScript, a case-insensitive table of
+// message handlers, dispatch, "Sim" tracking, "ScriptPtrQuery" and reporting.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <new>
+#include <vector>
+
+#include "engine/script_module.h"
+#include "framework/message.h"
+#include "framework/text.h"
+
+class cScript;
+
+// Answers 0 when the message is dealt with, nonzero to let later handlers run.
+using MsgHandler = std::int32_t (cScript::*)(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
+
+class cScript : public IScript {
+public:
+  cScript(const char* scriptName, std::int32_t objectId);
+
+  HRESULT COM_CALL QueryInterface(const GUID& iid, void** out) override;
+  ULONG COM_CALL AddRef() override;
+  ULONG COM_CALL Release() override;
+  const char* COM_CALL GetScriptName() override;
+  std::int32_t COM_CALL HandleMessage(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) override;
+  virtual ~cScript();
+
+  // What the instance answers to "ScriptPtrQuery".
+  virtual void* GetScriptPointer();
+  // Every override registers "ScriptPtrQuery" first, then its own messages.
+  virtual void RegisterHandlers();
+
+  std::int32_t ObjectId() const { return objectId; }
+  std::int32_t SimRunning() const { return simRunning; }
+
+  // 1 when the handler is in the table afterwards, 0 when registration failed.
+  std::int32_t RegisterHandler(const char* name, MsgHandler handler);
+  // 1 when the handler is absent afterwards, 0 when removal failed.
+  std::int32_t UnregisterHandler(const char* name, MsgHandler handler);
+  // Prints one debug line: name, " #<id>: ", text, detail. Never throws.
+  void ReportError(const char* text, const char* detail) noexcept;
+
+  template <class Script>
+  std::int32_t RegisterHandler(const char* name,
+                               std::int32_t (Script::*handler)(sScrMsg*, cScrValue*, std::uint32_t)) {
+    return RegisterHandler(name, static_cast<MsgHandler>(handler));
+  }
+
+  std::int32_t OnScriptPtrQuery(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
+
+  cScript(const cScript&) = delete;
+  cScript& operator=(const cScript&) = delete;
+
+private:
+  std::int32_t Dispatch(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
+
+  std::int32_t refCount = 0;
+  char* scriptName = nullptr;  // the module's own copy; null when copying failed
+  std::int32_t objectId;
+  std::int32_t simRunning = 0;
+  std::map<const char*, std::vector<MsgHandler>, NoCaseLess> handlers;
+};
+
+// The factory of one class-table row: builds, references and registers an
+// instance. Nothing escapes to the engine: a failure answers null.
+template <class Script>
+IScript* ScriptFactoryFor(const char* className, std::int32_t objectId) noexcept {
+  Script* script = nullptr;
+  try {
+    script = new Script(className, objectId);
+    script->AddRef();
+    script->RegisterHandlers();
+    return script;
+  } catch (...) {
+    if (script != nullptr) {
+      script->Release();
+    }
+    return nullptr;
+  }
+}

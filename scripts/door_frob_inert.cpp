@@ -1,0 +1,1 @@
+#include "scripts/door_frob_inert.h"

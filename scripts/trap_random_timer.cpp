@@ -1,0 +1,1 @@
+#include "scripts/trap_random_timer.h"

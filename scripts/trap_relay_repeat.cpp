@@ -1,0 +1,1 @@
+#include "scripts/trap_relay_repeat.h"

@@ -1,0 +1,1 @@
+#include "scripts/unlink_on_contained.h"

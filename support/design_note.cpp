@@ -1,0 +1,1 @@
+#include "support/design_note.h"
