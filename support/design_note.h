@@ -1,5 +1,5 @@
 // Integer parameters from an object's "DesignNote" property: entries
-// name=value separated by ';', a value may name a quest variable with '$'.
+// name=value separated by ';'; a value may name a quest variable with '$'.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,19 @@ std::int32_t ParseParamInt(const char* note, const char* key);
 
 // One parameter read straight from the object's note; 0 when absent.
 std::int32_t GetParamInt(std::int32_t objectId, const char* key);
+
+// An object's note for reading several parameters, given back to the engine
+// allocator once, also while a failure passes.
+class cDesignNote {
+public:
+  explicit cDesignNote(std::int32_t objectId) : text(GetDesignNote(objectId)) {}
+  ~cDesignNote();
+  cDesignNote(const cDesignNote&) = delete;
+  cDesignNote& operator=(const cDesignNote&) = delete;
+
+  // 0 when the key is missing or the object has no note.
+  std::int32_t ParamInt(const char* key) const { return text != nullptr ? ParseParamInt(text, key) : 0; }
+
+private:
+  char* text;
+};
