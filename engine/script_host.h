@@ -54,9 +54,8 @@ struct IScriptHost : IUnknown {
   ENGINE_RESERVED_SLOT(26)
   ENGINE_RESERVED_SLOT(27)
   // 28: answers a nonzero handle; repeat 0 delivers once, 1 every delay.
-  virtual std::int32_t COM_CALL ScheduleMessage(std::int32_t receiver, const char* name,
-                                                std::int32_t delayMs, std::int32_t repeat,
-                                                const cScrValue* data) = 0;
+  virtual std::int32_t COM_CALL ScheduleMessage(std::int32_t receiver, const char* name, std::int32_t delayMs,
+                                                std::int32_t repeat, const cScrValue* data) = 0;
   // 29..31: the per-object data store.
   virtual std::int32_t COM_CALL HasDatum(const sScrDataTag* tag) = 0;
   virtual HRESULT COM_CALL ReadDatum(const sScrDataTag* tag, cScrValue* out) = 0;

@@ -13,8 +13,7 @@ constexpr GUID IID_IScript = {0xD00000D0, 0x7B50, 0x129F, {0x83, 0x48, 0x00, 0xA
 struct IScript : IUnknown {
   virtual const char* COM_CALL GetScriptName() = 0;
   // Answers 0 when the message was dealt with.
-  virtual std::int32_t COM_CALL HandleMessage(sScrMsg* message, cScrValue* reply,
-                                              std::uint32_t hostArg) = 0;
+  virtual std::int32_t COM_CALL HandleMessage(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) = 0;
 
 protected:
   ~IScript() = default;

@@ -20,7 +20,7 @@ struct sLinkRecord {
 static_assert(sizeof(sLinkRecord) == 16, "the module reserves 16 bytes for a link record");
 
 struct ILinkCursor : IUnknown {
-  virtual std::int32_t COM_CALL AtEnd() = 0;                     // 3: nonzero past the end
+  virtual std::int32_t COM_CALL AtEnd() = 0;                      // 3: nonzero past the end
   virtual HRESULT COM_CALL CurrentLink(sLinkRecord* record) = 0;  // 4
   virtual LinkId COM_CALL CurrentId() = 0;                        // 5
   virtual const void* COM_CALL CurrentData() = 0;                 // 6: data, or null
@@ -34,7 +34,7 @@ struct ILinkSrv : IUnknown {
   ENGINE_RESERVED_SLOT(3)
   ENGINE_RESERVED_SLOT(4)
   virtual HRESULT COM_CALL CreateLink(LinkId* out, std::int32_t flavor, ObjectId from, ObjectId to) = 0;  // 5
-  virtual HRESULT COM_CALL DestroyLink(LinkId link) = 0;                                                 // 6
+  virtual HRESULT COM_CALL DestroyLink(LinkId link) = 0;                                                  // 6
   ENGINE_RESERVED_SLOT(7)
   // 8: 0 for flavor, from or to means any.
   virtual HRESULT COM_CALL ListLinks(ILinkCursor** out, std::int32_t flavor, ObjectId from, ObjectId to) = 0;
@@ -69,11 +69,11 @@ struct IObjectSrv : IUnknown {
   ENGINE_RESERVED_SLOT(9)
   ENGINE_RESERVED_SLOT(10)
   ENGINE_RESERVED_SLOT(11)
-  virtual HRESULT COM_CALL FindNamed(ObjectId* out, const char* name) = 0;                              // 12
-  virtual HRESULT COM_CALL AttachMetaproperty(ObjectId object, ObjectId metaproperty) = 0;              // 13
-  virtual HRESULT COM_CALL DetachMetaproperty(ObjectId object, ObjectId metaproperty) = 0;              // 14
+  virtual HRESULT COM_CALL FindNamed(ObjectId* out, const char* name) = 0;                                   // 12
+  virtual HRESULT COM_CALL AttachMetaproperty(ObjectId object, ObjectId metaproperty) = 0;                   // 13
+  virtual HRESULT COM_CALL DetachMetaproperty(ObjectId object, ObjectId metaproperty) = 0;                   // 14
   virtual HRESULT COM_CALL TestMetaproperty(std::int32_t* out, ObjectId object, ObjectId metaproperty) = 0;  // 15
-  virtual HRESULT COM_CALL DescendsFrom(std::int32_t* out, ObjectId object, ObjectId archetype) = 0;    // 16
+  virtual HRESULT COM_CALL DescendsFrom(std::int32_t* out, ObjectId object, ObjectId archetype) = 0;         // 16
 
 protected:
   ~IObjectSrv() = default;
@@ -116,7 +116,7 @@ struct IDataSrv : IUnknown {
   ENGINE_RESERVED_SLOT(6)
   ENGINE_RESERVED_SLOT(7)
   virtual std::int32_t COM_CALL DrawRandomInt(std::int32_t low, std::int32_t high) = 0;  // 8: both bounds included
-  virtual float COM_CALL DrawRandomReal() = 0;                                          // 9: in [0, 1)
+  virtual float COM_CALL DrawRandomReal() = 0;                                           // 9: in [0, 1)
 
 protected:
   ~IDataSrv() = default;
@@ -146,8 +146,8 @@ struct IContainSrv : IUnknown {
   ENGINE_RESERVED_SLOT(3)
   ENGINE_RESERVED_SLOT(4)
   virtual HRESULT COM_CALL PutInto(ObjectId item, ObjectId container, std::int32_t kind, std::int32_t flag) = 0;  // 5
-  virtual HRESULT COM_CALL TakeOut(ObjectId item, ObjectId container) = 0;                                       // 6
-  virtual HRESULT COM_CALL TransferContents(ObjectId from, ObjectId to, std::int32_t flag) = 0;                  // 7
+  virtual HRESULT COM_CALL TakeOut(ObjectId item, ObjectId container) = 0;                                        // 6
+  virtual HRESULT COM_CALL TransferContents(ObjectId from, ObjectId to, std::int32_t flag) = 0;                   // 7
 
 protected:
   ~IContainSrv() = default;

@@ -43,8 +43,7 @@ public:
   void ReportError(const char* text, const char* detail) noexcept;
 
   template <class Script>
-  std::int32_t RegisterHandler(const char* name,
-                               std::int32_t (Script::*handler)(sScrMsg*, cScrValue*, std::uint32_t)) {
+  std::int32_t RegisterHandler(const char* name, std::int32_t (Script::*handler)(sScrMsg*, cScrValue*, std::uint32_t)) {
     return RegisterHandler(name, static_cast<MsgHandler>(handler));
   }
 

@@ -8,12 +8,12 @@ struct ServiceTraits;
 
 enum class eObtainedBy { QueryService, QueryInterface };
 
-#define DECLARE_SERVICE(I, how, d1, d2, d3, b0, b1)                                                            \
-  template <>                                                                                                \
-  struct ServiceTraits<I> {                                                                                  \
-    static constexpr GUID iid = {d1, d2, d3, {b0, b1, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}};                  \
-    static constexpr const char* name = #I;                                                                  \
-    static constexpr eObtainedBy obtainedBy = eObtainedBy::how;                                              \
+#define DECLARE_SERVICE(I, how, d1, d2, d3, b0, b1)                                         \
+  template <>                                                                               \
+  struct ServiceTraits<I> {                                                                 \
+    static constexpr GUID iid = {d1, d2, d3, {b0, b1, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}}; \
+    static constexpr const char* name = #I;                                                 \
+    static constexpr eObtainedBy obtainedBy = eObtainedBy::how;                             \
   };
 
 DECLARE_SERVICE(ILockSrv, QueryService, 0xFB0000FB, 0x7B7B, 0x12CA, 0x83, 0x48)

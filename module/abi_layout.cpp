@@ -27,8 +27,7 @@ static_assert(offsetof(sScrDataTag, objectId) == 0 && offsetof(sScrDataTag, clas
 static_assert(sizeof(sScrMsg) == 56, "sScrMsg size");
 static_assert(offsetof(sScrMsg, hostWord1) == 4 && offsetof(sScrMsg, hostWord2) == 8, "sScrMsg host words");
 static_assert(offsetof(sScrMsg, sender) == 12 && offsetof(sScrMsg, receiver) == 16, "sScrMsg ends");
-static_assert(offsetof(sScrMsg, messageName) == 20 && offsetof(sScrMsg, time) == 24 &&
-                  offsetof(sScrMsg, flags) == 28,
+static_assert(offsetof(sScrMsg, messageName) == 20 && offsetof(sScrMsg, time) == 24 && offsetof(sScrMsg, flags) == 28,
               "sScrMsg name, time, flags");
 static_assert(offsetof(sScrMsg, data1) == 32 && offsetof(sScrMsg, data2) == 40 && offsetof(sScrMsg, data3) == 48,
               "sScrMsg data");

@@ -12,15 +12,11 @@
 
 namespace {
 
-bool IsNoteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsNoteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsQuestNameChar(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool IsQuestNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 const char* SkipSpace(const char* p) {
   while (IsNoteSpace(*p)) {
@@ -72,8 +68,8 @@ std::int32_t ReadValue(const char* value) {
 // An entry matches when its name, up to the first '=', begins the key.
 bool NameBeginsKey(const char* name, std::size_t nameLength, const char* key) {
   for (std::size_t i = 0; i < nameLength; ++i) {
-    if (key[i] == '\0' || AsciiLower(static_cast<unsigned char>(key[i])) !=
-                              AsciiLower(static_cast<unsigned char>(name[i]))) {
+    if (key[i] == '\0' ||
+        AsciiLower(static_cast<unsigned char>(key[i])) != AsciiLower(static_cast<unsigned char>(name[i]))) {
       return false;
     }
   }
