@@ -1,1 +1,61 @@
 #include "scripts/unlink_on_contained.h"
+
+#include "framework/service_ref.h"
+#include "module/globals.h"
+#include "support/links.h"
+
+namespace {
+
+constexpr std::int32_t kEnteredContainer = 2;
+
+std::int32_t DestroyBackLink(ILinkSrv* links, ILinkCursor* cursor, void* /*context*/, std::intptr_t /*extra*/) {
+  links->DestroyLink(cursor->CurrentId());
+  return 1;
+}
+
+// For one marking link from the script's object to a marked object: every
+// link back from the marked object goes, then the marking link itself.
+std::int32_t UnlinkMarked(ILinkSrv* links, ILinkCursor* cursor, void* context, std::intptr_t /*extra*/) {
+  sLinkRecord marking{};
+  cursor->CurrentLink(&marking);
+  ForEachLink(nullptr, marking.dest, marking.source, &DestroyBackLink, context, 0);
+  links->DestroyLink(cursor->CurrentId());
+  return 1;
+}
+
+}  // namespace
+
+cScr_ContainedUnlink::cScr_ContainedUnlink(const char* scriptName, std::int32_t objectId)
+    : cScript(scriptName, objectId), m_iAlreadyUnlinked(objectId, "cScr_ContainedUnlink", "m_iAlreadyUnlinked") {}
+
+void cScr_ContainedUnlink::RegisterHandlers() {
+  cScript::RegisterHandlers();
+  RegisterHandler("BeginScript", &cScr_ContainedUnlink::OnBeginScript);
+  RegisterHandler("Contained", &cScr_ContainedUnlink::OnContained);
+}
+
+std::int32_t cScr_ContainedUnlink::OnBeginScript(sScrMsg* /*message*/, cScrValue* /*reply*/,
+                                                 std::uint32_t /*hostArg*/) {
+  m_iAlreadyUnlinked.Initialise(0);
+  return 0;
+}
+
+std::int32_t cScr_ContainedUnlink::OnContained(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+  if (m_iAlreadyUnlinked.Get() != 0) {
+    return 0;
+  }
+  const auto* contained = static_cast<sContainedScrMsg*>(message);
+  if (contained->event != kEnteredContainer) {
+    return 1;
+  }
+  const cServiceRef<IObjectSrv> objects(g_pHost);
+  std::int32_t player = 0;
+  objects->FindNamed(&player, "Player");
+  if (contained->container != player) {
+    return 1;
+  }
+  ForEachLinkWithData("ScriptParams", ObjectId(), 0, "Unlink", -1, &UnlinkMarked, this, 0);
+  // Done once, whether or not anything was marked.
+  m_iAlreadyUnlinked.Set(1);
+  return 0;
+}
