@@ -17,7 +17,8 @@ using TargetList = std::vector<ObjectId>;
 std::int32_t CollectTarget(ILinkSrv* /*links*/, ILinkCursor* cursor, void* /*context*/, std::intptr_t extra) {
   sLinkRecord link{};
   cursor->CurrentLink(&link);
-  auto* targets = reinterpret_cast<TargetList*>(extra);
+  // The walk hands the list's address back through its integer argument.
+  auto* targets = reinterpret_cast<TargetList*>(extra);  // NOLINT(performance-no-int-to-ptr)
   targets->insert(targets->begin(), link.dest);
   return 1;
 }
