@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what building and testing tolvane.osm needs on Debian 12, as root.
+# Idempotent: when everything is already there, apt is not touched at all.
+set -euo pipefail
+
+packages=(
+  cmake g++ make file
+  libgtest-dev googletest
+  clang-format clang-tidy
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  qemu-user wine wine32:i386
+)
+
+installed() {
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+missing=()
+for package in "${packages[@]}"; do
+  installed "$package" || missing+=("$package")
+done
+has_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 && has_i386=1
+
+if [ "${#missing[@]}" -eq 0 ] && [ "$has_i386" -eq 1 ]; then
+  echo "install-deps: everything is present"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: missing ${missing[*]:-the i386 architecture}; run as root" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+# Wine's 32-bit loader comes from the i386 architecture.
+[ "$has_i386" -eq 1 ] || dpkg --add-architecture i386
+echo "install-deps: installing ${missing[*]:-(architecture only)}"
+apt-get update -q
+apt-get install -y -q "${packages[@]}" </dev/null

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs a 32-bit Windows program under Wine, itself emulated by qemu-i386 since
+# the kernel here runs 64-bit programs only. Usage: run-under-wine.sh PROG.exe [ARGS...]
+# The exit code is the program's.
+set -euo pipefail
+
+if [ "$#" -lt 1 ]; then
+  echo "usage: $0 PROG.exe [ARGS...]" >&2
+  exit 2
+fi
+
+wine_lib=/usr/lib/i386-linux-gnu/wine/i386-windows
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-wine.XXXXXX")
+server_pid=
+
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+export WINEDEBUG=-all WINELOADERNOEXEC=1 WINEPREFIX="$prefix"
+
+# wineboot cannot run under emulation, so the prefix gets its system DLLs as links.
+mkdir -p "$prefix/drive_c/windows/system32"
+ln -s "$wine_lib"/*.dll "$prefix/drive_c/windows/system32/"
+
+qemu-i386 /usr/lib/wine/wineserver32 -f -p &
+server_pid=$!
+
+# A 2 GiB + 16 MiB address space: smaller fails to map Wine's shared page,
+# the full 4 GiB makes start-up probe the space for about a minute.
+status=0
+qemu-i386 -R 0x81000000 /usr/lib/wine/wine "$@" </dev/null || status=$?
+exit "$status"
