@@ -1,0 +1,39 @@
+// A test with a fresh in-memory engine that has loaded the module. At the end
+// it releases every script and checks that every reference handed out was
+// given back, that the allocator holds no block and saw no misuse.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "memory_engine/memory_engine.h"
+
+// Usable after any message too: EXPECT_TRUE(EngineBalanced(engine)).
+inline ::testing::AssertionResult EngineBalanced(memory_engine::Engine& engine) {
+  if (engine.OutstandingReferences() != 0) {
+    return ::testing::AssertionFailure() << engine.OutstandingReferences() << " references not given back ("
+                                         << engine.OutstandingServiceRefs() << " to services, "
+                                         << engine.LiveCursors() << " cursors)";
+  }
+  if (engine.Allocator().LiveBlockCount() != 0) {
+    return ::testing::AssertionFailure() << engine.Allocator().LiveBlockCount() << " allocator blocks not freed";
+  }
+  const auto problems = engine.Problems();
+  if (!problems.empty()) {
+    auto failure = ::testing::AssertionFailure() << problems.size() << " problems:";
+    for (const auto& problem : problems) {
+      failure << "\n  " << problem;
+    }
+    return failure;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+  void TearDown() override {
+    engine.ReleaseScripts();
+    EXPECT_TRUE(EngineBalanced(engine));
+  }
+
+  memory_engine::Engine engine;
+};
