@@ -9,9 +9,9 @@
 namespace memory_engine {
 
 struct Call {
-  std::string operation;            // "Interface::Operation", e.g. "IDataSrv::DrawRandomInt"
-  std::vector<std::int32_t> args;   // the integer arguments in order (object ids, bounds, handles)
-  std::vector<std::string> texts;   // the text arguments in order (names, tags); a null text is ""
+  std::string operation;           // "Interface::Operation", e.g. "IDataSrv::DrawRandomInt"
+  std::vector<std::int32_t> args;  // the integer arguments in order (object ids, bounds, handles)
+  std::vector<std::string> texts;  // the text arguments in order (names, tags); a null text is ""
 };
 
 class CallLog {

@@ -21,11 +21,11 @@ struct MessageDelivered {
   std::string name;
   std::int32_t time = 0;
   Value data1, data2, data3;
-  std::int32_t starting = 0;   // "Sim"
-  std::string timerName;       // "Timer"
-  std::int32_t event = 0;      // "Contained"
-  ObjectId container = 0;      // "Contained"
-  std::string queriedName;     // "ScriptPtrQuery"
+  std::int32_t starting = 0;          // "Sim"
+  std::string timerName;              // "Timer"
+  std::int32_t event = 0;             // "Contained"
+  ObjectId container = 0;             // "Contained"
+  std::string queriedName;            // "ScriptPtrQuery"
   std::vector<std::int32_t> answers;  // one per script instance on the receiver, in attach order
   Value reply;                        // the reply value after delivery
 };

@@ -158,8 +158,8 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // --- the module ---
-  const char* ModuleName() const;                  // as GetModuleName answered
-  std::vector<std::string> ClassNames() const;     // rows walked, extra rows last
+  const char* ModuleName() const;               // as GetModuleName answered
+  std::vector<std::string> ClassNames() const;  // rows walked, extra rows last
   void RegisterClass(const std::string& scriptName, ScriptFactory factory);
   // Builds the instance (or answers the one already there); null when there
   // is no such class or the factory answered null.
@@ -217,7 +217,7 @@ public:
   void RemoveQuestVar(const std::string& name);
 
   // --- links ---
-  std::int32_t DefineFlavor(const std::string& name);  // its id, new or known
+  std::int32_t DefineFlavor(const std::string& name);      // its id, new or known
   std::int32_t FlavorIdOf(const std::string& name) const;  // 0 when unknown
   LinkId CreateLink(const std::string& flavor, ObjectId from, ObjectId to,
                     std::optional<std::string> data = std::nullopt);

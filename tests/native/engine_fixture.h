@@ -11,8 +11,8 @@
 inline ::testing::AssertionResult EngineBalanced(memory_engine::Engine& engine) {
   if (engine.OutstandingReferences() != 0) {
     return ::testing::AssertionFailure() << engine.OutstandingReferences() << " references not given back ("
-                                         << engine.OutstandingServiceRefs() << " to services, "
-                                         << engine.LiveCursors() << " cursors)";
+                                         << engine.OutstandingServiceRefs() << " to services, " << engine.LiveCursors()
+                                         << " cursors)";
   }
   if (engine.Allocator().LiveBlockCount() != 0) {
     return ::testing::AssertionFailure() << engine.Allocator().LiveBlockCount() << " allocator blocks not freed";

@@ -1,0 +1,106 @@
+// The engine's inner state and the operations that cross several parts of it
+// (a property write that locks, a containment change that is a link and a
+// message). The Engine facade, the script manager and the services all work
+// through it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "memory_engine/call_log.h"
+#include "memory_engine/data_store.h"
+#include "memory_engine/effects.h"
+#include "memory_engine/link_table.h"
+#include "memory_engine/memory_engine.h"
+#include "memory_engine/random_source.h"
+#include "memory_engine/script_manager.h"
+#include "memory_engine/script_roster.h"
+#include "memory_engine/service_objects.h"
+#include "memory_engine/service_registry.h"
+#include "memory_engine/timer_queue.h"
+#include "memory_engine/tracking_allocator.h"
+#include "memory_engine/world.h"
+
+namespace memory_engine {
+
+class Core {
+public:
+  Core();
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+
+  void Problem(std::string text) { problems.push_back(std::move(text)); }
+
+  // Delivery (core_delivery.cpp).
+  std::vector<std::int32_t> Deliver(sScrMsg& message, cScrValue* reply);
+  Delivery Send(const Message& message);
+  // A plain message from the engine (sender 0, no data).
+  void Notify(ObjectId to, const char* name);
+
+  // Timers (core_timers.cpp).
+  std::int32_t Schedule(ObjectId receiver, const std::string& name, std::int32_t delay, bool repeating, Value data);
+  bool CancelTimer(std::int32_t handle);
+  void Advance(std::int64_t ms);
+
+  // Objects and properties (core_world.cpp).
+  void WriteProperty(ObjectId object, const std::string& property, std::optional<Value> value);
+  bool AttachMetaproperty(ObjectId object, ObjectId metaproperty);
+  bool DetachMetaproperty(ObjectId object, ObjectId metaproperty);
+  void SetDoorState(ObjectId door, std::int32_t state);
+  void OpenDoor(ObjectId door);
+  void CloseDoor(ObjectId door);
+  void Print(const std::array<std::string, 8>& parts);
+
+  // Links (core_links.cpp).
+  LinkId CreateLink(std::int32_t flavor, ObjectId from, ObjectId to, std::optional<std::string> data);
+  bool DestroyLink(LinkId link);
+  LinkInfo InfoOf(const StoredLink& link) const;
+  ILinkCursor* OpenCursor(std::int32_t flavor, ObjectId from, ObjectId to);
+  std::int32_t SendAlongLinks(ObjectId from, const char* message, std::int32_t flavor, const Value& data);
+  // The destination of the "RenderFlash" link of the object's archetype.
+  ObjectId FlashInForce(ObjectId object) const;
+
+  // Containment (core_containment.cpp).
+  void PutInto(ObjectId item, ObjectId container);
+  void TakeOut(ObjectId item, ObjectId container);
+  void TransferContents(ObjectId from, ObjectId to);
+  std::vector<ObjectId> Contents(ObjectId container) const;
+  ObjectId ContainerOf(ObjectId item) const;
+
+  TrackingAllocator allocator;
+  CallLog calls;
+  EffectLog effects;
+  std::vector<std::string> problems;
+  DataStore store;
+  World world;
+  LinkTable links;
+  TimerQueue timers;
+  RandomSource random;
+  std::int64_t now = 0;
+  std::int32_t liveCursors = 0;
+
+  LinkService linkService{*this};
+  LinkToolsService linkToolsService{*this};
+  ObjectService objectService{*this};
+  PropertyService propertyService{*this};
+  QuestService questService{*this};
+  DataService dataService{*this};
+  LockService lockService{*this};
+  DoorService doorService{*this};
+  ContainService containService{*this};
+  CameraService cameraService{*this};
+  TraitManager traitManager{*this};
+  SoundService soundService{*this};
+  PowerupsService powerupsService{*this};
+  ParticleService particleService{*this};
+  DebugPrintService debugPrintService{*this};
+  ServiceRegistry registry;
+  ScriptManager host{*this};
+  // Last, so that instances go before the services they may still call.
+  ScriptRoster roster{host, allocator};
+};
+
+}  // namespace memory_engine

@@ -1,0 +1,86 @@
+#include <utility>
+
+#include "framework/com_ptr.h"
+#include "memory_engine/core.h"
+#include "memory_engine/message_record.h"
+#include "memory_engine/results.h"
+#include "memory_engine/text_of.h"
+
+namespace memory_engine {
+
+namespace {
+
+// What the log keeps of a record: its common part and the extra fields of
+// the kinds the engine knows by name.
+MessageDelivered Describe(const sScrMsg& message) {
+  MessageDelivered entry;
+  entry.sender = message.sender;
+  entry.receiver = message.receiver;
+  entry.name = TextOf(message.messageName);
+  entry.time = message.time;
+  entry.data1 = FromScrValue(message.data1);
+  entry.data2 = FromScrValue(message.data2);
+  entry.data3 = FromScrValue(message.data3);
+  const char* name = message.messageName;
+  if (IsKind(name, "Sim")) {
+    entry.starting = static_cast<const sSimMsg&>(message).starting;
+  } else if (IsKind(name, "Timer")) {
+    entry.timerName = TextOf(static_cast<const sScrTimerMsg&>(message).timerName);
+  } else if (IsKind(name, "ScriptPtrQuery")) {
+    entry.queriedName = TextOf(static_cast<const sScrPtrQueryMsg&>(message).queriedName);
+  } else if (IsKind(name, "Contained")) {
+    entry.event = static_cast<const sContainedScrMsg&>(message).event;
+    entry.container = static_cast<const sContainedScrMsg&>(message).container;
+  }
+  return entry;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> Core::Deliver(sScrMsg& message, cScrValue* reply) {
+  // A caller without a reply value still gives the handlers one to write.
+  cScrValue spare = EmptyValue();
+  if (reply == nullptr) {
+    reply = &spare;
+  }
+  const std::size_t logged = effects.Add(Describe(message));
+  // Each instance is held for its call, in case the call releases scripts.
+  std::vector<std::int32_t> answers;
+  for (IScript* instance : roster.InstancesOn(message.receiver)) {
+    instance->AddRef();
+    const ComPtr<IScript> held(instance);
+    answers.push_back(held->HandleMessage(&message, reply, 0));
+  }
+  if (logged < effects.All().size()) {
+    auto& entry = std::get<MessageDelivered>(effects.At(logged));
+    entry.answers = answers;
+    entry.reply = FromScrValue(*reply);
+  }
+  FreeScrValue(spare, allocator);
+  return answers;
+}
+
+Delivery Core::Send(const Message& message) {
+  MessageRecord record(message, now, allocator);
+  cScrValue reply = EmptyValue();
+  Delivery delivery;
+  delivery.answers = Deliver(record.Get(), &reply);
+  for (const std::int32_t answer : delivery.answers) {
+    if (answer == 0) {
+      delivery.answer = 0;
+    }
+  }
+  delivery.reply = FromScrValue(reply);
+  FreeScrValue(reply, allocator);
+  delivery.queriedPointer = record.QueriedPointer();
+  return delivery;
+}
+
+void Core::Notify(ObjectId to, const char* name) {
+  Message message;
+  message.name = name;
+  message.to = to;
+  Send(message);
+}
+
+}  // namespace memory_engine

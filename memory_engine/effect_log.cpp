@@ -1,0 +1,10 @@
+#include "memory_engine/effects.h"
+
+namespace memory_engine {
+
+std::size_t EffectLog::Add(Effect effect) {
+  effects.push_back(std::move(effect));
+  return effects.size() - 1;
+}
+
+}  // namespace memory_engine

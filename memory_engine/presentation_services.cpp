@@ -1,0 +1,73 @@
+// What the engine would show or play: sounds, camera, flashes, particles and
+// debug text. Each is recorded in the effect log with its arguments.
+#include "memory_engine/core.h"
+#include "memory_engine/text_of.h"
+
+namespace memory_engine {
+
+namespace {
+
+std::string TextAt(const char* const* text) { return text != nullptr ? TextOf(*text) : ""; }
+
+}  // namespace
+
+HRESULT COM_CALL SoundService::StartSchemaSound(std::int32_t* result, ObjectId object, ObjectId schema,
+                                                std::int32_t zero) {
+  core.calls.Record("ISoundScrSrv::StartSchemaSound", {object, schema, zero});
+  core.effects.Add(SchemaSoundStarted{object, schema, zero});
+  *result = 1;
+  return S_OK;
+}
+
+HRESULT COM_CALL SoundService::StartTaggedSound(std::int32_t* result, ObjectId object, const char* const* tags,
+                                                ObjectId source, std::int32_t zero1, std::int32_t zero2,
+                                                std::int32_t zero3) {
+  core.calls.Record("ISoundScrSrv::StartTaggedSound", {object, source, zero1, zero2, zero3}, {TextAt(tags)});
+  core.effects.Add(TaggedSoundStarted{object, TextAt(tags), source, {zero1, zero2, zero3}});
+  *result = 1;
+  return S_OK;
+}
+
+HRESULT COM_CALL SoundService::StopSounds(std::int32_t* result, ObjectId object, const char* const* schemaName,
+                                          std::int32_t zero) {
+  core.calls.Record("ISoundScrSrv::StopSounds", {object, zero}, {TextAt(schemaName)});
+  core.effects.Add(SoundsStopped{object, TextAt(schemaName), zero});
+  *result = 1;
+  return S_OK;
+}
+
+HRESULT COM_CALL CameraService::AttachToObject(ObjectId object) {
+  core.calls.Record("ICameraSrv::AttachToObject", {object});
+  core.effects.Add(CameraCalled{CameraOperation::AttachToObject, object, core.FlashInForce(object)});
+  return S_OK;
+}
+
+HRESULT COM_CALL CameraService::ReturnToObject(ObjectId object) {
+  core.calls.Record("ICameraSrv::ReturnToObject", {object});
+  core.effects.Add(CameraCalled{CameraOperation::ReturnToObject, object, core.FlashInForce(object)});
+  return S_OK;
+}
+
+HRESULT COM_CALL PowerupsService::FlashFromObject(ObjectId object) {
+  core.calls.Record("IDarkPowerupsSrv::FlashFromObject", {object});
+  core.effects.Add(FlashShown{object});
+  return S_OK;
+}
+
+HRESULT COM_CALL ParticleService::SetParticlesActive(ObjectId group, std::int32_t on) {
+  core.calls.Record("IPGroupSrv::SetParticlesActive", {group, on});
+  core.effects.Add(ParticlesSet{group, on});
+  return S_OK;
+}
+
+HRESULT COM_CALL DebugPrintService::Print(const char* const* p1, const char* const* p2, const char* const* p3,
+                                          const char* const* p4, const char* const* p5, const char* const* p6,
+                                          const char* const* p7, const char* const* p8) {
+  const std::array<std::string, 8> parts = {TextAt(p1), TextAt(p2), TextAt(p3), TextAt(p4),
+                                            TextAt(p5), TextAt(p6), TextAt(p7), TextAt(p8)};
+  core.calls.Record("IDebugPrintSrv::Print", {}, {parts.begin(), parts.end()});
+  core.Print(parts);
+  return S_OK;
+}
+
+}  // namespace memory_engine

@@ -1,0 +1,143 @@
+#include "memory_engine/script_roster.h"
+
+#include "framework/text.h"
+#include "module/script_module.h"
+
+namespace memory_engine {
+
+namespace {
+// A table longer than this is taken for a cursor that never ends.
+constexpr int kMaxClassRows = 4096;
+constexpr char kModuleName[] = "tolvane";
+}  // namespace
+
+ScriptRoster::ScriptRoster(IScriptHost& host, IMalloc& allocator) {
+  ScriptModuleInit(kModuleName, &host, 0, &allocator, &module);
+  if (module != nullptr) {
+    moduleName = module->GetModuleName();
+    WalkClassTable();
+  }
+}
+
+ScriptRoster::~ScriptRoster() {
+  ReleaseAll();
+  if (module != nullptr) {
+    module->Release();
+  }
+}
+
+void ScriptRoster::WalkClassTable() {
+  moduleRows.clear();
+  int rows = 0;
+  for (const sScrClassEntry* row = module->FirstClassEntry(nullptr); row != nullptr && rows < kMaxClassRows;
+       row = module->NextClassEntry(nullptr), ++rows) {
+    moduleRows.push_back(ClassRow{row->className, row->className, row->factory});
+  }
+  module->EndClassEntries(nullptr);
+}
+
+std::vector<std::string> ScriptRoster::ClassNames() const {
+  std::vector<std::string> names;
+  for (const auto* rows : {&moduleRows, &extraRows}) {
+    for (const ClassRow& row : *rows) {
+      names.push_back(row.name);
+    }
+  }
+  return names;
+}
+
+void ScriptRoster::RegisterClass(const std::string& scriptName, ScriptFactory factory) {
+  const std::string& name = extraNames.emplace_back(scriptName);
+  extraRows.push_back(ClassRow{name, name.c_str(), factory});
+}
+
+const ScriptRoster::ClassRow* ScriptRoster::FindRow(const std::string& scriptName) const {
+  for (const auto* rows : {&moduleRows, &extraRows}) {
+    for (const ClassRow& row : *rows) {
+      if (EqualNoCase(row.name.c_str(), scriptName.c_str())) {
+        return &row;
+      }
+    }
+  }
+  return nullptr;
+}
+
+IScript* ScriptRoster::Build(const std::string& scriptName, ObjectId object) const {
+  const ClassRow* row = FindRow(scriptName);
+  return row != nullptr ? row->factory(row->className, object) : nullptr;
+}
+
+ScriptRoster::Attachment* ScriptRoster::FindAttachment(ObjectId object, const std::string& scriptName) {
+  for (Attachment& attachment : attachments) {
+    if (attachment.object == object && EqualNoCase(attachment.scriptName.c_str(), scriptName.c_str())) {
+      return &attachment;
+    }
+  }
+  return nullptr;
+}
+
+IScript* ScriptRoster::Attach(ObjectId object, const std::string& scriptName) {
+  if (Attachment* attached = FindAttachment(object, scriptName)) {
+    if (attached->instance == nullptr) {
+      attached->instance = Build(scriptName, object);
+    }
+    return attached->instance;
+  }
+  IScript* instance = Build(scriptName, object);
+  if (instance != nullptr) {
+    attachments.push_back(Attachment{object, scriptName, instance});
+  }
+  return instance;
+}
+
+IScript* ScriptRoster::Instance(ObjectId object, const std::string& scriptName) const {
+  for (const Attachment& attachment : attachments) {
+    if (attachment.object == object && EqualNoCase(attachment.scriptName.c_str(), scriptName.c_str())) {
+      return attachment.instance;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ScriptRoster::ScriptsOn(ObjectId object) const {
+  std::vector<std::string> names;
+  for (const Attachment& attachment : attachments) {
+    if (attachment.object == object) {
+      names.push_back(attachment.scriptName);
+    }
+  }
+  return names;
+}
+
+std::vector<IScript*> ScriptRoster::InstancesOn(ObjectId object) const {
+  std::vector<IScript*> instances;
+  for (const Attachment& attachment : attachments) {
+    if (attachment.object == object && attachment.instance != nullptr) {
+      instances.push_back(attachment.instance);
+    }
+  }
+  return instances;
+}
+
+void ScriptRoster::ReleaseAll() {
+  for (auto it = attachments.rbegin(); it != attachments.rend(); ++it) {
+    if (it->instance != nullptr) {
+      IScript* instance = it->instance;
+      it->instance = nullptr;
+      instance->Release();
+    }
+  }
+}
+
+void ScriptRoster::Rebuild() {
+  if (module != nullptr) {
+    WalkClassTable();
+  }
+  for (Attachment& attachment : attachments) {
+    if (attachment.instance == nullptr) {
+      attachment.instance = Build(attachment.scriptName, attachment.object);
+    }
+  }
+}
+
+}  // namespace memory_engine

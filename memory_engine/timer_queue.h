@@ -1,0 +1,44 @@
+// Pending timed messages on the virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+#include "memory_engine/value.h"
+
+namespace memory_engine {
+
+struct PendingTimer {
+  std::int32_t handle = 0;
+  ObjectId receiver = 0;
+  std::string name;
+  std::int64_t due = 0;
+  std::int32_t period = 0;
+  bool repeating = false;
+  Value data;
+  std::uint64_t armed = 0;  // order of (re)arming, for ties of due time
+};
+
+class TimerQueue {
+public:
+  std::int32_t Schedule(ObjectId receiver, std::string name, std::int64_t now, std::int32_t delay, bool repeating,
+                        Value data);
+  // The removed timer, or nothing when the handle is not pending.
+  std::optional<PendingTimer> Cancel(std::int32_t handle);
+  // The earliest timer due at or before the time; a one-shot timer leaves the
+  // queue, a repeating one is armed again one period (at least 1 ms) later.
+  std::optional<PendingTimer> PopDue(std::int64_t until);
+  bool Pending(std::int32_t handle) const { return timers.count(handle) != 0; }
+  std::vector<PendingTimer> All() const;
+
+private:
+  std::map<std::int32_t, PendingTimer> timers;
+  std::int32_t nextHandle = 1;
+  std::uint64_t nextArming = 0;
+};
+
+}  // namespace memory_engine

@@ -1,0 +1,155 @@
+#include "memory_engine/world.h"
+
+#include <stdexcept>
+
+namespace memory_engine {
+
+namespace {
+// Deeper chains than this are taken for a cycle made by a test.
+constexpr int kMaxInheritanceDepth = 64;
+}  // namespace
+
+bool World::PropertyKeyLess::operator()(const std::pair<ObjectId, std::string>& a,
+                                        const std::pair<ObjectId, std::string>& b) const {
+  if (a.first != b.first) {
+    return a.first < b.first;
+  }
+  return NoCaseStringLess{}(a.second, b.second);
+}
+
+void World::Add(ObjectId id, const std::string& name, ObjectId archetype, bool metaproperty) {
+  if (id == 0 || Exists(id)) {
+    throw std::invalid_argument("object id " + std::to_string(id) + " is 0 or already used");
+  }
+  if (!name.empty() && FindNamed(name) != 0) {
+    throw std::invalid_argument("object name \"" + name + "\" is already used");
+  }
+  objects[id] = Object{name, archetype, metaproperty, {}};
+}
+
+ObjectId World::CreateObject(const std::string& name, ObjectId archetype) {
+  while (Exists(nextObject)) {
+    ++nextObject;
+  }
+  const ObjectId id = nextObject++;
+  Add(id, name, archetype, false);
+  return id;
+}
+
+void World::CreateObjectWithId(ObjectId id, const std::string& name, ObjectId archetype) {
+  if (id < 0) {
+    throw std::invalid_argument("concrete objects have positive ids");
+  }
+  Add(id, name, archetype, false);
+}
+
+ObjectId World::CreateArchetype(const std::string& name, ObjectId parent) {
+  while (Exists(nextArchetype)) {
+    --nextArchetype;
+  }
+  const ObjectId id = nextArchetype--;
+  Add(id, name, parent, false);
+  return id;
+}
+
+void World::CreateArchetypeWithId(ObjectId id, const std::string& name, ObjectId parent) {
+  if (id > 0) {
+    throw std::invalid_argument("archetypes have negative ids");
+  }
+  Add(id, name, parent, false);
+}
+
+ObjectId World::CreateMetaproperty(const std::string& name) {
+  const ObjectId id = CreateArchetype(name, 0);
+  objects[id].metaproperty = true;
+  return id;
+}
+
+bool World::IsMetaproperty(ObjectId object) const {
+  const auto found = objects.find(object);
+  return found != objects.end() && found->second.metaproperty;
+}
+
+ObjectId World::FindNamed(const std::string& name) const {
+  for (const auto& [id, object] : objects) {
+    if (!object.name.empty() && EqualNoCase(object.name.c_str(), name.c_str())) {
+      return id;
+    }
+  }
+  return 0;
+}
+
+ObjectId World::ArchetypeOf(ObjectId object) const {
+  const auto found = objects.find(object);
+  return found != objects.end() ? found->second.archetype : 0;
+}
+
+bool World::Inherits(ObjectId object, ObjectId archetype, int depth) const {
+  if (object == 0 || depth > kMaxInheritanceDepth) {
+    return false;
+  }
+  if (object == archetype) {
+    return true;
+  }
+  const auto found = objects.find(object);
+  if (found == objects.end()) {
+    return false;
+  }
+  for (const ObjectId metaproperty : found->second.metaproperties) {
+    if (Inherits(metaproperty, archetype, depth + 1)) {
+      return true;
+    }
+  }
+  return Inherits(found->second.archetype, archetype, depth + 1);
+}
+
+bool World::DescendsFrom(ObjectId object, ObjectId archetype) const {
+  return archetype != 0 && Inherits(object, archetype, 0);
+}
+
+bool World::AttachMetaproperty(ObjectId object, ObjectId metaproperty) {
+  const auto found = objects.find(object);
+  if (found == objects.end() || !IsMetaproperty(metaproperty)) {
+    return false;
+  }
+  return found->second.metaproperties.insert(metaproperty).second;
+}
+
+bool World::DetachMetaproperty(ObjectId object, ObjectId metaproperty) {
+  const auto found = objects.find(object);
+  return found != objects.end() && found->second.metaproperties.erase(metaproperty) != 0;
+}
+
+bool World::HasMetaproperty(ObjectId object, ObjectId metaproperty) const {
+  const auto found = objects.find(object);
+  return found != objects.end() && found->second.metaproperties.count(metaproperty) != 0;
+}
+
+std::optional<Value> World::Property(ObjectId object, const std::string& property) const {
+  const auto found = properties.find({object, property});
+  if (found == properties.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+void World::SetProperty(ObjectId object, const std::string& property, Value value) {
+  properties[{object, property}] = std::move(value);
+}
+
+void World::RemoveProperty(ObjectId object, const std::string& property) { properties.erase({object, property}); }
+
+std::int32_t World::DoorState(ObjectId door) const {
+  const auto found = doorStates.find(door);
+  return found != doorStates.end() ? found->second : 0;
+}
+
+std::optional<std::int32_t> World::QuestVar(const std::string& name) const {
+  const auto found = questVars.find(name);
+  if (found == questVars.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+}  // namespace memory_engine
