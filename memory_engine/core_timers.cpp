@@ -7,7 +7,7 @@ namespace memory_engine {
 namespace {
 // More deliveries than this at one instant can only be timers that keep
 // re-arming themselves with no delay; the clock would never move on.
-constexpr int kMaxDeliveriesAtOneInstant = 100000;
+constexpr int kMaxDeliveriesAtOneInstant = 10000;
 }  // namespace
 
 std::int32_t Core::Schedule(ObjectId receiver, const std::string& name, std::int32_t delay, bool repeating,

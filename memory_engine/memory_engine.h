@@ -81,6 +81,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/script_host.h"
@@ -109,6 +110,9 @@ constexpr const char* kStandardFlavors[] = {"ControlDevice",       "ScriptParams
 // A message a test sends. The kind's extra fields are used when the name is
 // that kind's ("Sim", "Timer", "Contained", "ScriptPtrQuery", any case).
 struct Message {
+  Message() = default;
+  Message(std::string name, ObjectId to, ObjectId from = 0) : name(std::move(name)), to(to), from(from) {}
+
   std::string name;
   ObjectId to = 0;
   ObjectId from = 0;

@@ -1,0 +1,149 @@
+// Services answered by identifier, withdrawn one at a time, and counted.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "framework/service_ids.h"
+#include "module/globals.h"
+
+namespace {
+
+using memory_engine::Engine;
+
+struct ServiceCase {
+  const char* name;
+  GUID iid;
+  std::function<void(Engine&, bool)> withdraw;  // true: withdraw, false: restore
+};
+
+template <class I>
+ServiceCase CaseOf() {
+  return {ServiceTraits<I>::name, ServiceTraits<I>::iid,
+          [](Engine& engine, bool withdrawn) { withdrawn ? engine.Withdraw<I>() : engine.Restore<I>(); }};
+}
+
+const std::vector<ServiceCase>& QueriedServices() {
+  static const std::vector<ServiceCase> cases = {
+      CaseOf<ILinkSrv>(),
+      CaseOf<ILinkToolsSrv>(),
+      CaseOf<IObjectSrv>(),
+      CaseOf<IPropertySrv>(),
+      CaseOf<IQuestSrv>(),
+      CaseOf<IDataSrv>(),
+      CaseOf<ILockSrv>(),
+      CaseOf<IDoorSrv>(),
+      CaseOf<IContainSrv>(),
+      CaseOf<ICameraSrv>(),
+      CaseOf<ISoundScrSrv>(),
+      CaseOf<IDarkPowerupsSrv>(),
+      CaseOf<IPGroupSrv>(),
+      {"IDebugPrintSrv", IID_IDebugPrintSrv,
+       [](Engine& engine, bool withdrawn) {
+         withdrawn ? engine.Withdraw<IDebugPrintSrv>() : engine.Restore<IDebugPrintSrv>();
+       }},
+  };
+  return cases;
+}
+
+class ServicesTest : public EngineTest {
+protected:
+  IScriptHost& host = engine.Host();
+};
+
+TEST_F(ServicesTest, EachServiceIsItsOwnObjectAndOwnsOneReferencePerQuery) {
+  std::vector<IUnknown*> seen;
+  for (const ServiceCase& service : QueriedServices()) {
+    IUnknown* answered = host.QueryService(service.iid);
+    ASSERT_NE(nullptr, answered) << service.name;
+    void* same = nullptr;
+    EXPECT_EQ(S_OK, answered->QueryInterface(service.iid, &same)) << service.name;
+    EXPECT_EQ(answered, same);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), answered), seen.end()) << service.name;
+    seen.push_back(answered);
+    EXPECT_EQ(2, engine.OutstandingServiceRefs()) << service.name;
+    answered->Release();
+    answered->Release();
+    EXPECT_EQ(0, engine.OutstandingServiceRefs()) << service.name;
+  }
+  EXPECT_EQ(QueriedServices().size(), engine.CallCount("IScriptHost::QueryService"));
+  EXPECT_EQ("ILinkSrv", engine.CallsTo("IScriptHost::QueryService")[0].texts[0]);
+}
+
+TEST_F(ServicesTest, AWithdrawnServiceIsMissingAndTheOthersStay) {
+  for (const ServiceCase& withdrawn : QueriedServices()) {
+    withdrawn.withdraw(engine, true);
+    for (const ServiceCase& service : QueriedServices()) {
+      IUnknown* answered = host.QueryService(service.iid);
+      EXPECT_EQ(&service == &withdrawn, answered == nullptr) << withdrawn.name << " withdrawn, asked " << service.name;
+      if (answered != nullptr) {
+        answered->Release();
+      }
+    }
+    withdrawn.withdraw(engine, false);
+  }
+}
+
+TEST_F(ServicesTest, TheTraitManagerIsReachedOnlyThroughQueryInterface) {
+  const GUID& iid = ServiceTraits<ITraitManager>::iid;
+  EXPECT_EQ(nullptr, host.QueryService(iid));
+  void* manager = nullptr;
+  ASSERT_EQ(S_OK, host.QueryInterface(iid, &manager));
+  ASSERT_NE(nullptr, manager);
+  EXPECT_EQ(1, engine.ServiceRefs<ITraitManager>());
+  static_cast<ITraitManager*>(manager)->Release();
+
+  engine.Withdraw<ITraitManager>();
+  manager = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ(E_NOINTERFACE, host.QueryInterface(iid, &manager));
+  EXPECT_EQ(nullptr, manager);
+}
+
+TEST_F(ServicesTest, TheScriptManagerAnswersItselfForIUnknownAndNothingElse) {
+  void* unknown = nullptr;
+  ASSERT_EQ(S_OK, host.QueryInterface(IID_IUnknown, &unknown));
+  EXPECT_EQ(static_cast<IUnknown*>(&host), unknown);
+  EXPECT_EQ(1, engine.OutstandingReferences());
+  host.Release();
+  void* other = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ(E_NOINTERFACE, host.QueryInterface(IID_IScript, &other));
+  EXPECT_EQ(nullptr, other);
+}
+
+TEST_F(ServicesTest, AReferenceNotGivenBackUnbalancesTheEngine) {
+  IUnknown* links = host.QueryService(ServiceTraits<ILinkSrv>::iid);
+  EXPECT_EQ(1, engine.ServiceRefs<ILinkSrv>());
+  EXPECT_FALSE(EngineBalanced(engine));
+  links->Release();
+  EXPECT_TRUE(EngineBalanced(engine));
+}
+
+TEST(MemoryEngineServices, ReleasingMoreThanWasTakenIsAProblem) {
+  Engine engine;
+  IUnknown* links = engine.Host().QueryService(ServiceTraits<ILinkSrv>::iid);
+  links->Release();
+  links->Release();
+  EXPECT_EQ(0, engine.OutstandingServiceRefs());
+  ASSERT_EQ(1U, engine.Problems().size());
+  EXPECT_NE(std::string::npos, engine.Problems()[0].find("ILinkSrv::Release"));
+}
+
+TEST_F(ServicesTest, DebugLinesKeepTheirPartsAndTheirConcatenation) {
+  auto* debug = static_cast<IDebugPrintSrv*>(host.QueryService(IID_IDebugPrintSrv));
+  const char* name = "TrapRandomTimer";
+  const char* id = " #42: ";
+  const char* text = "Message handler already registered: ";
+  const char* detail = "TurnOn";
+  const char* empty = "";
+  const char* null = nullptr;
+  debug->Print(&name, &id, &text, &detail, &empty, &empty, &empty, &null);
+  debug->Release();
+  const auto lines = engine.DebugLines();
+  ASSERT_EQ(1U, lines.size());
+  EXPECT_EQ("TrapRandomTimer #42: Message handler already registered: TurnOn", lines[0].line);
+  EXPECT_EQ("TurnOn", lines[0].parts[3]);
+  EXPECT_EQ("", lines[0].parts[7]);
+}
+
+}  // namespace
