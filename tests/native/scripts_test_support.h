@@ -1,0 +1,93 @@
+// Small helpers shared by the scripts' tests: values, who received what, the
+// report of a failed handler, and the order of engine calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "memory_engine/memory_engine.h"
+
+namespace scripts_test {
+
+using memory_engine::Engine;
+using memory_engine::Value;
+
+inline Value Int(std::int32_t i) { return Value{i}; }
+
+// The stored integer, or nothing when the key holds no datum.
+inline std::optional<Value> Stored(const Engine& engine, ObjectId object, const char* className, const char* var) {
+  return engine.Datum(object, className, var);
+}
+
+// Every message the object sent, in delivery order.
+inline std::vector<memory_engine::MessageDelivered> SentBy(const Engine& engine, ObjectId sender) {
+  std::vector<memory_engine::MessageDelivered> sent;
+  for (const auto& message : engine.Messages()) {
+    if (message.sender == sender) {
+      sent.push_back(message);
+    }
+  }
+  return sent;
+}
+
+// The receivers of the messages of that name the object sent, in order.
+inline std::vector<ObjectId> ReceiversFrom(const Engine& engine, ObjectId sender, const std::string& name) {
+  std::vector<ObjectId> receivers;
+  for (const auto& message : SentBy(engine, sender)) {
+    if (message.name == name) {
+      receivers.push_back(message.receiver);
+    }
+  }
+  return receivers;
+}
+
+// The calls to any of the given operations, in call order.
+inline std::vector<std::string> CallsAmong(const Engine& engine, const std::vector<std::string>& operations) {
+  std::vector<std::string> found;
+  for (const auto& call : engine.Calls()) {
+    for (const auto& operation : operations) {
+      if (call.operation == operation) {
+        found.push_back(call.operation);
+      }
+    }
+  }
+  return found;
+}
+
+// Exactly one debug line since the log was cleared: the handler's failure as
+// the script base reports it.
+inline ::testing::AssertionResult ReportedFailure(const Engine& engine, const std::string& scriptName, ObjectId object,
+                                                  const std::string& detail) {
+  const auto lines = engine.DebugLines();
+  if (lines.size() != 1) {
+    return ::testing::AssertionFailure() << lines.size() << " debug lines";
+  }
+  const std::array<std::string, 8> expected = {
+      scriptName, " #" + std::to_string(object) + ": ", "Exception caught: \n", detail, "", "", "", ""};
+  if (lines[0].parts != expected) {
+    return ::testing::AssertionFailure() << "debug line was: " << lines[0].line;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline std::string MissingService(const std::string& service) { return "interface not available (" + service + ")"; }
+
+// One service a test takes away and gives back, named as the failure report
+// names it.
+struct sWithdrawn {
+  const char* name;
+  void (*withdraw)(Engine& engine);
+  void (*restore)(Engine& engine);
+};
+
+template <class I>
+sWithdrawn Without(const char* name) {
+  return {name, [](Engine& engine) { engine.Withdraw<I>(); }, [](Engine& engine) { engine.Restore<I>(); }};
+}
+
+}  // namespace scripts_test
