@@ -51,10 +51,12 @@ std::vector<std::int32_t> Core::Deliver(sScrMsg& message, cScrValue* reply) {
     const ComPtr<IScript> held(instance);
     answers.push_back(held->HandleMessage(&message, reply, 0));
   }
+  // A handler may have cleared the log meanwhile.
   if (logged < effects.All().size()) {
-    auto& entry = std::get<MessageDelivered>(effects.At(logged));
-    entry.answers = answers;
-    entry.reply = FromScrValue(*reply);
+    if (auto* entry = std::get_if<MessageDelivered>(&effects.At(logged))) {
+      entry->answers = answers;
+      entry->reply = FromScrValue(*reply);
+    }
   }
   FreeScrValue(spare, allocator);
   return answers;

@@ -1,7 +1,6 @@
 #include "memory_engine/value.h"
 
 #include <cstring>
-#include <sstream>
 
 namespace memory_engine {
 
@@ -59,22 +58,6 @@ void FreeScrValue(cScrValue& value, IMalloc& allocator) {
 std::int32_t IntegerOf(const Value& value) {
   const auto* i = std::get_if<std::int32_t>(&value);
   return i != nullptr ? *i : 0;
-}
-
-std::string Describe(const Value& value) {
-  std::ostringstream text;
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    text << "int " << *i;
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    text << "float " << *f;
-  } else if (const auto* s = std::get_if<std::string>(&value)) {
-    text << "string \"" << *s << '"';
-  } else if (const auto* v = std::get_if<Vector3>(&value)) {
-    text << "vector (" << v->x << ", " << v->y << ", " << v->z << ')';
-  } else {
-    text << "empty";
-  }
-  return text.str();
 }
 
 }  // namespace memory_engine

@@ -34,6 +34,4 @@ void FreeScrValue(cScrValue& value, IMalloc& allocator);
 // count: an integer as it is, anything else 0.
 std::int32_t IntegerOf(const Value& value);
 
-std::string Describe(const Value& value);
-
 }  // namespace memory_engine

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/com_ptr.h"
+#include "framework/service_ids.h"
 #include "memory_engine/memory_engine.h"
+
+// One reference to a service the engine answers by QueryService, given back
+// when the handle goes; null when the service is withdrawn.
+template <class I>
+ComPtr<I> ObtainService(memory_engine::Engine& engine) {
+  return ComPtr<I>(static_cast<I*>(engine.Host().QueryService(ServiceTraits<I>::iid)));
+}
 
 // Usable after any message too: EXPECT_TRUE(EngineBalanced(engine)).
 inline ::testing::AssertionResult EngineBalanced(memory_engine::Engine& engine) {
@@ -15,7 +24,11 @@ inline ::testing::AssertionResult EngineBalanced(memory_engine::Engine& engine) 
                                          << " cursors)";
   }
   if (engine.Allocator().LiveBlockCount() != 0) {
-    return ::testing::AssertionFailure() << engine.Allocator().LiveBlockCount() << " allocator blocks not freed";
+    auto failure = ::testing::AssertionFailure() << "allocator blocks not freed, of sizes:";
+    for (const std::size_t size : engine.Allocator().LiveBlockSizes()) {
+      failure << ' ' << size;
+    }
+    return failure;
   }
   const auto problems = engine.Problems();
   if (!problems.empty()) {

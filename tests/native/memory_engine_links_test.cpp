@@ -3,19 +3,12 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "framework/com_ptr.h"
-#include "framework/service_ids.h"
 #include "memory_engine_probe.h"
 
 namespace {
 
 using memory_engine::Engine;
 using memory_engine::Value;
-
-template <class I>
-ComPtr<I> Obtain(Engine& engine) {
-  return ComPtr<I>(static_cast<I*>(engine.Host().QueryService(ServiceTraits<I>::iid)));
-}
 
 class LinksTest : public ProbeEngineTest {
 protected:
@@ -27,7 +20,7 @@ protected:
 
   // The ids a fresh cursor yields, walking to the end.
   std::vector<LinkId> Walk(std::int32_t flavor, ObjectId from, ObjectId to) {
-    const auto links = Obtain<ILinkSrv>(engine);
+    const auto links = ObtainService<ILinkSrv>(engine);
     ComPtr<ILinkCursor> cursor;
     links->ListLinks(cursor.out(), flavor, from, to);
     std::vector<LinkId> ids;
@@ -42,7 +35,7 @@ protected:
 };
 
 TEST_F(LinksTest, TheScriptsFlavorsAreKnownFromTheStartAndUnknownNamesAnswerZero) {
-  const auto tools = Obtain<ILinkToolsSrv>(engine);
+  const auto tools = ObtainService<ILinkToolsSrv>(engine);
   std::int32_t expected = 1;
   for (const char* name : memory_engine::kStandardFlavors) {
     EXPECT_EQ(expected++, tools->FlavorId(name)) << name;
@@ -58,8 +51,8 @@ TEST_F(LinksTest, TheScriptsFlavorsAreKnownFromTheStartAndUnknownNamesAnswerZero
 }
 
 TEST_F(LinksTest, CreateReadAndDestroyThroughTheServices) {
-  const auto links = Obtain<ILinkSrv>(engine);
-  const auto tools = Obtain<ILinkToolsSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
+  const auto tools = ObtainService<ILinkToolsSrv>(engine);
   LinkId id = 0;
   EXPECT_EQ(S_OK, links->CreateLink(&id, controlDevice, 1, 2));
   ASSERT_NE(0, id);
@@ -98,7 +91,7 @@ TEST_F(LinksTest, QueriesMatchFlavorSourceAndDestWithZeroForAny) {
       {controlDevice, 1, 0, {a, b}}, {0, 1, 2, {a, c}},       {0, 0, 2, {a, c, d}},
       {scriptParams, 0, 0, {c}},     {0, 0, 0, {a, b, c, d}}, {controlDevice, 2, 0, {}},
   };
-  const auto links = Obtain<ILinkSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
   for (const QueryCase& query : cases) {
     EXPECT_EQ(query.expected, Walk(query.flavor, query.from, query.to))
         << query.flavor << " " << query.from << " " << query.to;
@@ -111,7 +104,7 @@ TEST_F(LinksTest, QueriesMatchFlavorSourceAndDestWithZeroForAny) {
 TEST_F(LinksTest, ACursorReadsTheLinkItStandsOnAndItsData) {
   engine.CreateLink("ScriptParams", 1, 2, "FrobInert");
   engine.CreateLink("ScriptParams", 1, 3);
-  const auto links = Obtain<ILinkSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
   ComPtr<ILinkCursor> cursor;
   links->ListLinks(cursor.out(), scriptParams, 1, 0);
   EXPECT_EQ(1, engine.LiveCursors());
@@ -128,7 +121,7 @@ TEST_F(LinksTest, ACursorReadsTheLinkItStandsOnAndItsData) {
 TEST_F(LinksTest, AWalkGoesOnWhenTheCurrentLinkIsDestroyed) {
   const LinkId first = engine.CreateLink("ControlDevice", 1, 2, "data");
   const LinkId second = engine.CreateLink("ControlDevice", 1, 3);
-  const auto links = Obtain<ILinkSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
   ComPtr<ILinkCursor> cursor;
   links->ListLinks(cursor.out(), controlDevice, 1, 0);
   links->DestroyLink(cursor->CurrentId());
@@ -151,7 +144,7 @@ TEST_F(LinksTest, AWalkSkipsLinksDestroyedAheadAndDoesNotSeeLinksMadeSince) {
   const LinkId first = engine.CreateLink("ControlDevice", 1, 2);
   const LinkId doomed = engine.CreateLink("ControlDevice", 1, 3);
   const LinkId last = engine.CreateLink("ControlDevice", 1, 4);
-  const auto links = Obtain<ILinkSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
   ComPtr<ILinkCursor> cursor;
   links->ListLinks(cursor.out(), controlDevice, 1, 0);
   std::vector<LinkId> walked;
@@ -169,7 +162,7 @@ TEST_F(LinksTest, AWalkSkipsLinksDestroyedAheadAndDoesNotSeeLinksMadeSince) {
 TEST(MemoryEngineLinks, ReadingACursorPastItsEndIsAProblem) {
   Engine engine;
   {
-    const auto links = Obtain<ILinkSrv>(engine);
+    const auto links = ObtainService<ILinkSrv>(engine);
     ComPtr<ILinkCursor> cursor;
     links->ListLinks(cursor.out(), 0, 1, 0);
     ASSERT_NE(0, cursor->AtEnd());
@@ -188,7 +181,7 @@ TEST_F(LinksTest, SendAlongLinksDeliversACopyOfTheDataFromTheSourceAlongEachLink
   engine.CreateLink("ControlDevice", 1, 3);
   engine.CreateLink("ScriptParams", 1, 4);
   engine.CreateLink("ControlDevice", 5, 2);
-  const auto links = Obtain<ILinkSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
   cScrValue data = EmptyValue();
   data.SetString("go");
   const ObjectId from = 1;
@@ -205,7 +198,7 @@ TEST_F(LinksTest, SendAlongLinksDeliversACopyOfTheDataFromTheSourceAlongEachLink
 }
 
 TEST_F(LinksTest, CursorsAreCountedUntilTheirLastRelease) {
-  const auto links = Obtain<ILinkSrv>(engine);
+  const auto links = ObtainService<ILinkSrv>(engine);
   ILinkCursor* cursor = nullptr;
   links->ListLinks(&cursor, 0, 0, 0);
   cursor->AddRef();

@@ -4,19 +4,12 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "framework/com_ptr.h"
-#include "framework/service_ids.h"
 
 namespace {
 
 using memory_engine::Engine;
 using memory_engine::MessageDelivered;
 using memory_engine::Value;
-
-template <class I>
-ComPtr<I> Obtain(Engine& engine) {
-  return ComPtr<I>(static_cast<I*>(engine.Host().QueryService(ServiceTraits<I>::iid)));
-}
 
 std::vector<std::string> Names(const std::vector<MessageDelivered>& messages) {
   std::vector<std::string> names;
@@ -42,7 +35,7 @@ TEST_F(WorldTest, ObjectsAreFoundByNameAndInheritAlongArchetypesAndMetapropertie
   EXPECT_EQ(0, engine.FindNamed("Nothing"));
   EXPECT_THROW(engine.CreateObject("Blade"), std::invalid_argument);
 
-  const auto objects = Obtain<IObjectSrv>(engine);
+  const auto objects = ObtainService<IObjectSrv>(engine);
   struct DescentCase {
     ObjectId archetype;
     std::int32_t expected;
@@ -63,7 +56,7 @@ TEST_F(WorldTest, ObjectsAreFoundByNameAndInheritAlongArchetypesAndMetapropertie
 TEST_F(WorldTest, MetapropertiesChangeOnlyWhenNeeded) {
   const ObjectId inert = engine.CreateMetaproperty("FrobInert");
   const ObjectId box = engine.CreateObject("Box");
-  const auto objects = Obtain<IObjectSrv>(engine);
+  const auto objects = ObtainService<IObjectSrv>(engine);
   ObjectId found = 0;
   objects->FindNamed(&found, "FrobInert");
   EXPECT_EQ(inert, found);
@@ -83,7 +76,7 @@ TEST_F(WorldTest, MetapropertiesChangeOnlyWhenNeeded) {
 
 TEST_F(WorldTest, PropertiesAreReadAsCopiesTheCallerFrees) {
   engine.SetDesignNote(7, "min_time=500");
-  const auto properties = Obtain<IPropertySrv>(engine);
+  const auto properties = ObtainService<IPropertySrv>(engine);
   EXPECT_EQ(1, properties->HasProperty(7, "designnote"));
   EXPECT_EQ(0, properties->HasProperty(8, "DesignNote"));
   cScrValue note = EmptyValue();
@@ -111,8 +104,8 @@ TEST_F(WorldTest, TheObjectHearsWhenLockedChangesBetweenZeroAndNonzero) {
       {0, 1, {"NowLocked"}}, {std::nullopt, 1, {"NowLocked"}},   {1, 0, {"NowUnlocked"}}, {1, 2, {}}, {0, 0, {}},
       {std::nullopt, 0, {}}, {1, std::nullopt, {"NowUnlocked"}},
   };
-  const auto properties = Obtain<IPropertySrv>(engine);
-  const auto locks = Obtain<ILockSrv>(engine);
+  const auto properties = ObtainService<IPropertySrv>(engine);
+  const auto locks = ObtainService<ILockSrv>(engine);
   const ObjectId door = 3;
   for (const LockCase& lock : cases) {
     engine.RemoveProperty(door, "Locked");
@@ -141,7 +134,7 @@ TEST_F(WorldTest, TheTestSideLockSetterNotifiesToo) {
 }
 
 TEST_F(WorldTest, DoorsOpenAndCloseWithTheirMessages) {
-  const auto doors = Obtain<IDoorSrv>(engine);
+  const auto doors = ObtainService<IDoorSrv>(engine);
   EXPECT_EQ(memory_engine::kDoorClosed, doors->ReadDoorState(4));
   engine.OpenDoor(4);
   EXPECT_EQ(memory_engine::kDoorOpen, doors->ReadDoorState(4));
@@ -165,7 +158,7 @@ TEST_F(WorldTest, ContainmentIsContainsLinksAndEachMoveTellsTheItem) {
   const ObjectId player = engine.CreateObject("Player");
   const ObjectId chest = engine.CreateObject("Chest");
   const ObjectId key = engine.CreateObject("Key");
-  const auto contain = Obtain<IContainSrv>(engine);
+  const auto contain = ObtainService<IContainSrv>(engine);
   contain->PutInto(key, player, 0, 1);
   contain->PutInto(key, player, 0, 1);
   EXPECT_EQ(player, engine.ContainerOf(key));
@@ -189,7 +182,7 @@ TEST_F(WorldTest, TransferringContentsMovesEveryItemInLinkOrder) {
   engine.PutInto(a, trap);
   engine.PutInto(b, trap);
   engine.ClearEffects();
-  const auto contain = Obtain<IContainSrv>(engine);
+  const auto contain = ObtainService<IContainSrv>(engine);
   contain->TransferContents(trap, player, 1);
   EXPECT_EQ((std::vector<ObjectId>{a, b}), engine.Contents(player));
   EXPECT_TRUE(engine.Contents(trap).empty());
@@ -199,7 +192,7 @@ TEST_F(WorldTest, TransferringContentsMovesEveryItemInLinkOrder) {
 
 TEST_F(WorldTest, QuestVariablesExistOnlyWhenSet) {
   engine.SetQuestVar("door_count", 4);
-  const auto quests = Obtain<IQuestSrv>(engine);
+  const auto quests = ObtainService<IQuestSrv>(engine);
   EXPECT_EQ(1, quests->HasQuestVar("door_count"));
   EXPECT_EQ(4, quests->ReadQuestVar("door_count"));
   EXPECT_EQ(0, quests->HasQuestVar("other"));
@@ -208,7 +201,7 @@ TEST_F(WorldTest, QuestVariablesExistOnlyWhenSet) {
 }
 
 TEST_F(WorldTest, QueuedRandomResultsComeFirstExactlyAsQueued) {
-  const auto data = Obtain<IDataSrv>(engine);
+  const auto data = ObtainService<IDataSrv>(engine);
   engine.QueueRandomInt(5);
   engine.QueueRandomInt(-9);
   engine.QueueRandomReal(0.25F);
@@ -219,7 +212,7 @@ TEST_F(WorldTest, QueuedRandomResultsComeFirstExactlyAsQueued) {
 }
 
 TEST_F(WorldTest, DrawnIntegersCoverBothBoundsAndAReversedRangeAnswersItsLowBound) {
-  const auto data = Obtain<IDataSrv>(engine);
+  const auto data = ObtainService<IDataSrv>(engine);
   engine.SeedRandom(7);
   std::vector<int> hits(3, 0);
   for (int i = 0; i < 300; ++i) {
@@ -236,7 +229,7 @@ TEST_F(WorldTest, DrawnIntegersCoverBothBoundsAndAReversedRangeAnswersItsLowBoun
 }
 
 TEST_F(WorldTest, DrawnRealsLieInTheHalfOpenUnitRange) {
-  const auto data = Obtain<IDataSrv>(engine);
+  const auto data = ObtainService<IDataSrv>(engine);
   for (int i = 0; i < 1000; ++i) {
     const float drawn = data->DrawRandomReal();
     ASSERT_GE(drawn, 0.0F);
@@ -252,13 +245,13 @@ TEST_F(WorldTest, SoundsCameraFlashesAndParticlesAreRecordedWithTheirArguments) 
   std::int32_t result = 0;
   const char* tags = "Event Activate";
   const char* schema = "";
-  Obtain<ISoundScrSrv>(engine)->StartSchemaSound(&result, player, 12, 0);
-  Obtain<ISoundScrSrv>(engine)->StartTaggedSound(&result, 9, &tags, 9, 0, 0, 0);
-  Obtain<ISoundScrSrv>(engine)->StopSounds(&result, 9, &schema, 0);
-  Obtain<ICameraSrv>(engine)->AttachToObject(player);
-  Obtain<ICameraSrv>(engine)->ReturnToObject(player);
-  Obtain<IDarkPowerupsSrv>(engine)->FlashFromObject(9);
-  Obtain<IPGroupSrv>(engine)->SetParticlesActive(11, 1);
+  ObtainService<ISoundScrSrv>(engine)->StartSchemaSound(&result, player, 12, 0);
+  ObtainService<ISoundScrSrv>(engine)->StartTaggedSound(&result, 9, &tags, 9, 0, 0, 0);
+  ObtainService<ISoundScrSrv>(engine)->StopSounds(&result, 9, &schema, 0);
+  ObtainService<ICameraSrv>(engine)->AttachToObject(player);
+  ObtainService<ICameraSrv>(engine)->ReturnToObject(player);
+  ObtainService<IDarkPowerupsSrv>(engine)->FlashFromObject(9);
+  ObtainService<IPGroupSrv>(engine)->SetParticlesActive(11, 1);
 
   const auto schemaSounds = engine.EffectsOf<memory_engine::SchemaSoundStarted>();
   ASSERT_EQ(1U, schemaSounds.size());
