@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@ using memory_engine::Engine;
 using memory_engine::Value;
 
 inline Value Int(std::int32_t i) { return Value{i}; }
-
-// The stored integer, or nothing when the key holds no datum.
-inline std::optional<Value> Stored(const Engine& engine, ObjectId object, const char* className, const char* var) {
-  return engine.Datum(object, className, var);
-}
 
 // Every message the object sent, in delivery order.
 inline std::vector<memory_engine::MessageDelivered> SentBy(const Engine& engine, ObjectId sender) {
