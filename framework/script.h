@@ -42,9 +42,15 @@ public:
   // Prints one debug line: name, " #<id>: ", text, detail. Never throws.
   void ReportError(const char* text, const char* detail) noexcept;
 
+  // Handlers are methods of the script classes, kept as base methods.
   template <class Script>
   std::int32_t RegisterHandler(const char* name, std::int32_t (Script::*handler)(sScrMsg*, cScrValue*, std::uint32_t)) {
     return RegisterHandler(name, static_cast<MsgHandler>(handler));
+  }
+  template <class Script>
+  std::int32_t UnregisterHandler(const char* name,
+                                 std::int32_t (Script::*handler)(sScrMsg*, cScrValue*, std::uint32_t)) {
+    return UnregisterHandler(name, static_cast<MsgHandler>(handler));
   }
 
   std::int32_t OnScriptPtrQuery(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
