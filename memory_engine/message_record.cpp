@@ -6,7 +6,8 @@ namespace memory_engine {
 
 bool IsKind(const char* name, const char* kind) { return name != nullptr && EqualNoCase(name, kind); }
 
-MessageRecord::MessageRecord(const Message& message, std::int64_t now, IMalloc& allocator) : allocator(allocator) {
+MessageRecord::MessageRecord(const Message& message, std::int64_t now, IMalloc& allocator)
+    : common(nullptr), allocator(allocator) {
   const char* name = message.name.c_str();
   if (IsKind(name, "Sim")) {
     sSimMsg sim;
@@ -26,14 +27,14 @@ MessageRecord::MessageRecord(const Message& message, std::int64_t now, IMalloc& 
     contained.container = message.container;
     record = contained;
   }
-  sScrMsg& common = Get();
-  common.sender = message.from;
-  common.receiver = message.to;
-  common.messageName = name;
-  common.time = message.time.value_or(static_cast<std::int32_t>(now));
-  common.data1 = ToScrValue(message.data1, allocator);
-  common.data2 = ToScrValue(message.data2, allocator);
-  common.data3 = ToScrValue(message.data3, allocator);
+  common = &std::visit([](auto& kind) -> sScrMsg& { return kind; }, record);
+  common->sender = message.from;
+  common->receiver = message.to;
+  common->messageName = name;
+  common->time = message.time.value_or(static_cast<std::int32_t>(now));
+  common->data1 = ToScrValue(message.data1, allocator);
+  common->data2 = ToScrValue(message.data2, allocator);
+  common->data3 = ToScrValue(message.data3, allocator);
   // The slot lives here, so the address stays valid while the record does.
   if (auto* query = std::get_if<sScrPtrQueryMsg>(&record)) {
     query->resultSlot = &queriedPointer;
@@ -41,14 +42,9 @@ MessageRecord::MessageRecord(const Message& message, std::int64_t now, IMalloc& 
 }
 
 MessageRecord::~MessageRecord() {
-  sScrMsg& common = Get();
-  FreeScrValue(common.data1, allocator);
-  FreeScrValue(common.data2, allocator);
-  FreeScrValue(common.data3, allocator);
-}
-
-sScrMsg& MessageRecord::Get() {
-  return std::visit([](auto& kind) -> sScrMsg& { return kind; }, record);
+  FreeScrValue(common->data1, allocator);
+  FreeScrValue(common->data2, allocator);
+  FreeScrValue(common->data3, allocator);
 }
 
 }  // namespace memory_engine

@@ -18,12 +18,13 @@ public:
   MessageRecord(const MessageRecord&) = delete;
   MessageRecord& operator=(const MessageRecord&) = delete;
 
-  sScrMsg& Get();
+  sScrMsg& Get() { return *common; }
   // What a "ScriptPtrQuery" answer wrote into the result slot.
   void* QueriedPointer() const { return queriedPointer; }
 
 private:
   std::variant<sScrMsg, sSimMsg, sScrTimerMsg, sScrPtrQueryMsg, sContainedScrMsg> record;
+  sScrMsg* common;  // the common part of whichever kind the record is
   IMalloc& allocator;
   void* queriedPointer = nullptr;
 };

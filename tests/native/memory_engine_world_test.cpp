@@ -13,6 +13,7 @@ using memory_engine::Value;
 
 std::vector<std::string> Names(const std::vector<MessageDelivered>& messages) {
   std::vector<std::string> names;
+  names.reserve(messages.size());
   for (const MessageDelivered& message : messages) {
     names.push_back(message.name);
   }
