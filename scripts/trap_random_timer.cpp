@@ -4,7 +4,7 @@
 #include "framework/service_ref.h"
 #include "module/globals.h"
 #include "scripts/note_params.h"
-#include "scripts/timer_handle.h"
+#include "scripts/timers.h"
 
 namespace {
 constexpr const char kClassName[] = "cScr_RandomTimer";
@@ -53,11 +53,10 @@ std::int32_t cScr_RandomTimer::OnTurnOn(sScrMsg* message, cScrValue* /*reply*/, 
 }
 
 std::int32_t cScr_RandomTimer::OnTimer(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
-  const auto* timer = static_cast<sScrTimerMsg*>(message);
-  if (timer->timerName == nullptr ||
-      (!EqualNoCase(timer->timerName, "TurnOn") && !EqualNoCase(timer->timerName, "TurnOff"))) {
+  if (!TimerNamed(message, "TurnOn") && !TimerNamed(message, "TurnOff")) {
     return 1;
   }
+  const auto* timer = static_cast<sScrTimerMsg*>(message);
   // Like the plain relay, but carrying the timer's own data value.
   const std::int32_t self = ObjectId();
   const cScrValue data = timer->data1;

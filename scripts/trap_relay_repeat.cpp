@@ -4,7 +4,7 @@
 #include "framework/saturating.h"
 #include "module/globals.h"
 #include "scripts/note_params.h"
-#include "scripts/timer_handle.h"
+#include "scripts/timers.h"
 #include "support/links.h"
 
 namespace {
@@ -54,8 +54,7 @@ std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*re
 }
 
 std::int32_t cScr_RepeatingRelay::OnTimer(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
-  const auto* timer = static_cast<sScrTimerMsg*>(message);
-  if (timer->timerName == nullptr || !EqualNoCase(timer->timerName, kRepeatTimer)) {
+  if (!TimerNamed(message, kRepeatTimer)) {
     return 1;
   }
   RelayToControlDevices("TurnOn", ObjectId(), 0);

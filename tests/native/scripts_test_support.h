@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/message.h"
 #include "memory_engine/memory_engine.h"
 
 namespace scripts_test {
@@ -67,6 +68,15 @@ inline ::testing::AssertionResult ReportedFailure(const Engine& engine, const st
     return ::testing::AssertionFailure() << "debug line was: " << lines[0].line;
   }
   return ::testing::AssertionSuccess();
+}
+
+// A "Timer" record without a timer name, as only a faulty sender makes it.
+inline std::int32_t DeliverUnnamedTimer(Engine& engine, ObjectId to) {
+  sScrTimerMsg timer;
+  timer.receiver = to;
+  timer.messageName = "Timer";
+  cScrValue reply = EmptyValue();
+  return engine.Deliver(timer, &reply);
 }
 
 inline std::string MissingService(const std::string& service) { return "interface not available (" + service + ")"; }

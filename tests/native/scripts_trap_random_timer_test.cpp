@@ -259,6 +259,9 @@ TEST_F(TrapRandomTimerTest, OnlyTurnOnAndTurnOffTimersGoOutUnderTheirOwnName) {
     EXPECT_EQ(c.receivers, ReceiversFrom(engine, trap, c.timerName));
     EXPECT_EQ(c.receivers.size(), SentBy(engine, trap).size());
   }
+  engine.ClearEffects();
+  EXPECT_EQ(1, DeliverUnnamedTimer(engine, trap));
+  EXPECT_TRUE(SentBy(engine, trap).empty());
 }
 
 TEST_F(TrapRandomTimerTest, LockAndUnlockHoldAndResumeThroughTheEnginesLockMessages) {

@@ -185,6 +185,7 @@ TEST_F(TrapRelayRepeatTest, OtherTimersAreNotItsOwn) {
   const std::int32_t handle = Running(2);
 
   EXPECT_EQ(1, engine.SendTimer(relay, "TurnOn"));
+  EXPECT_EQ(1, DeliverUnnamedTimer(engine, relay));
 
   EXPECT_EQ(2, Count());
   EXPECT_EQ(handle, Handle());

@@ -1,0 +1,27 @@
+// Timer steps shared by the timed scripts: recognising their own "Timer"
+// messages and cancelling the timer whose handle they keep in the store.
+#pragma once
+
+#include "engine/script_host.h"
+#include "framework/message.h"
+#include "framework/persistent_int.h"
+#include "framework/text.h"
+#include "module/globals.h"
+
+// Whether the "Timer" message was scheduled under that name, letter case
+// aside. A timer without a name is nobody's.
+inline bool TimerNamed(const sScrMsg* message, const char* name) {
+  const char* timerName = static_cast<const sScrTimerMsg*>(message)->timerName;
+  return timerName != nullptr && EqualNoCase(timerName, name);
+}
+
+// Cancels the stored timer, if any; the handle itself is left as it is.
+// Answers whether there was one.
+inline bool CancelStoredTimer(const cScrPersistentInt& handle) {
+  const std::int32_t timer = handle.Get();
+  if (timer == 0) {
+    return false;
+  }
+  g_pHost->CancelTimer(timer);
+  return true;
+}
