@@ -13,9 +13,10 @@
 //   order, through IScript::HandleMessage with host word 0, also after an
 //   instance answered 0. IScriptHost::DeliverMessage delivers synchronously
 //   (nested deliveries work) and passes the caller's reply value through.
-//   Records the engine builds itself carry time = Now() and sender 0 unless a
-//   test says otherwise; string and vector data are blocks of the engine
-//   allocator, freed when delivery ends.
+//   Records the engine builds itself carry time = Now(); their sender is 0
+//   (the engine) unless a test or SendAlongLinks says otherwise; string and
+//   vector data are blocks of the engine allocator, freed when delivery ends.
+//   The answer of a delivery is 0 when some instance answered 0, else 1.
 // - Timers: a virtual clock in ms that only Advance() moves. Handles are
 //   unique and nonzero for the engine's life. Due timers arrive as "Timer"
 //   (sScrTimerMsg, sender 0, timerName the scheduled name, data1 a copy of the
@@ -68,7 +69,10 @@
 //   outside the bounds); otherwise a seeded generator. DrawRandomInt includes
 //   both bounds and answers low when low > high; DrawRandomReal lies in [0, 1).
 // - Logs: every call into the engine is in Calls() ("Interface::Operation"
-//   with its arguments); everything that changed or was shown is in Effects().
+//   with its arguments; AddRef and Release of services and cursors, and the
+//   name of the service asked for by QueryService, included); everything that
+//   changed or was shown is in Effects(), whether the module or the test did
+//   it.
 // - Reload: SaveAndReload() releases every instance and builds them again from
 //   the class table, over the same store, world and timers. "BeginScript" is
 //   not sent; a test sends it if it wants.
