@@ -46,7 +46,7 @@ protected:
     return inert;
   }
 
-  void MakeInert(std::vector<ObjectId> objects) {
+  void MakeInert(const std::vector<ObjectId>& objects) {
     for (const ObjectId object : {first, second}) {
       engine.DetachMetaproperty(object, frobInert);
     }

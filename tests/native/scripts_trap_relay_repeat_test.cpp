@@ -139,14 +139,14 @@ TEST_F(TrapRelayRepeatTest, TurnOnDuringASeriesLengthensItAndKeepsThePeriod) {
 TEST_F(TrapRelayRepeatTest, CountSaturatesInsteadOfOverflowing) {
   engine.SetQuestVar("many", kMax);
   const struct {
-    std::int32_t count;
     const char* note;
+    std::int32_t count;
     std::int32_t lengthened;
-  } cases[] = {{kMax - 1, "repeat=3", kMax},
-               {kMax, "repeat=$many", kMax},
-               {1, "repeat=$many", kMax},
-               {-5, "repeat=3", -2},
-               {kMin, "repeat=$many", -1}};
+  } cases[] = {{"repeat=3", kMax - 1, kMax},
+               {"repeat=$many", kMax, kMax},
+               {"repeat=$many", 1, kMax},
+               {"repeat=3", -5, -2},
+               {"repeat=$many", kMin, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     const std::int32_t handle = Running(c.count);
