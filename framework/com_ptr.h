@@ -19,9 +19,13 @@ public:
   I* get() const noexcept { return ptr; }
   I* operator->() const noexcept { return ptr; }
   explicit operator bool() const noexcept { return ptr != nullptr; }
-  // For engine calls that hand out a reference: presets the pointer to null.
+  // For engine calls that hand out a reference: gives back any reference
+  // held and presets the pointer to null.
   I** out() noexcept {
-    ptr = nullptr;
+    if (ptr != nullptr) {
+      ptr->Release();
+      ptr = nullptr;
+    }
     return &ptr;
   }
 
