@@ -13,11 +13,30 @@ wine_lib=/usr/lib/i386-linux-gnu/wine/i386-windows
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-wine.XXXXXX")
 server_pid=
 
+# Wine starts helper processes in sessions of their own (winedevice.exe) that
+# outlive the server and would hold our output open. They are ours: they carry
+# this run's unique prefix in their environment.
+prefix_processes() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" != "$$" ] && { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
+  done
+  return 0
+}
+
 cleanup() {
+  local pid
   if [ -n "$server_pid" ]; then
+    # Asks the server to end its clients, then ends the server itself.
+    timeout 20 qemu-i386 /usr/lib/wine/wineserver32 -k >/dev/null 2>&1 || true
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
   fi
+  for pid in $(prefix_processes); do
+    kill -9 "$pid" 2>/dev/null || true
+  done
   rm -rf "$prefix"
 }
 trap cleanup EXIT

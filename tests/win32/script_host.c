@@ -1,0 +1,178 @@
+#include "script_host.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include "check.h"
+#include "datum_store.h"
+#include "effects.h"
+#include "iids.h"
+
+typedef struct IScriptHostVtbl {
+  IUNKNOWN_SLOTS;
+  ReservedSlot reserved3to11[9];
+  EngineObject*(COMCALL* QueryService)(IScriptHost* self, const InterfaceId* iid);
+  ReservedSlot reserved13to20[8];
+  int32_t(COMCALL* DeliverMessage)(IScriptHost* self, sScrMsg* message, cScrValue* reply);
+  int32_t(COMCALL* CancelTimer)(IScriptHost* self, int32_t timer);
+  ReservedSlot reserved23to27[5];
+  int32_t(COMCALL* ScheduleMessage)(IScriptHost* self, int32_t receiver, const char* name, int32_t delay,
+                                    int32_t repeat, const cScrValue* data);
+  int32_t(COMCALL* HasDatum)(IScriptHost* self, const sScrDataTag* tag);
+  int32_t(COMCALL* ReadDatum)(IScriptHost* self, const sScrDataTag* tag, cScrValue* out);
+  int32_t(COMCALL* WriteDatum)(IScriptHost* self, const sScrDataTag* tag, const cScrValue* value);
+} IScriptHostVtbl;
+SLOT(IScriptHostVtbl, QueryService, 12);
+SLOT(IScriptHostVtbl, DeliverMessage, 21);
+SLOT(IScriptHostVtbl, CancelTimer, 22);
+SLOT(IScriptHostVtbl, ScheduleMessage, 28);
+SLOT(IScriptHostVtbl, HasDatum, 29);
+SLOT(IScriptHostVtbl, ReadDatum, 30);
+SLOT(IScriptHostVtbl, WriteDatum, 31);
+_Static_assert(sizeof(IScriptHostVtbl) == 32 * sizeof(void*), "IScriptHost has 32 operations");
+
+enum { kMaxServices = 16, kFirstTimer = 1001 };
+
+typedef struct Offer {
+  EngineObject* service;
+  int withdrawn;
+} Offer;
+
+static Offer offers[kMaxServices];
+static int offerCount;
+static int32_t nextTimer = kFirstTimer;
+static sScrMsg lastDelivered;
+
+void host_offer(EngineObject* service) {
+  for (int i = 0; i < offerCount; ++i) {
+    if (offers[i].service == service) {
+      offers[i].withdrawn = 0;
+      return;
+    }
+  }
+  if (offerCount == kMaxServices) {
+    fatal("more than %d services", kMaxServices);
+  }
+  offers[offerCount++] = (Offer){service, 0};
+}
+
+void host_withdraw(const InterfaceId* iid) {
+  for (int i = 0; i < offerCount; ++i) {
+    if (same_iid(offers[i].service->iid, iid)) {
+      offers[i].withdrawn = 1;
+    }
+  }
+}
+
+void host_reset(void) {
+  nextTimer = kFirstTimer;
+  memset(&lastDelivered, 0, sizeof lastDelivered);
+}
+
+const sScrMsg* host_last_delivered(void) { return &lastDelivered; }
+
+static EngineObject* COMCALL query_service(IScriptHost* self, const InterfaceId* iid) {
+  (void)self;
+  for (int i = 0; i < offerCount; ++i) {
+    if (!offers[i].withdrawn && same_iid(offers[i].service->iid, iid)) {
+      ++offers[i].service->refs;
+      return offers[i].service;
+    }
+  }
+  return NULL;
+}
+
+static int empty_value(const cScrValue* value) { return value->type == VALUE_EMPTY && value->value == 0; }
+
+// The module builds one kind of record itself; the engine relies on its
+// operations and on the fields it must leave empty.
+static void inspect_relayed_record(sScrMsg* message, const cScrValue* reply) {
+  void* out = &out;
+  if (message->vtbl->QueryInterface(message, &IID_Unknown, &out) != RESULT_OK || out != message) {
+    fault("DeliverMessage: the record's QueryInterface for IUnknown does not answer the record");
+  }
+  out = &out;
+  if (message->vtbl->QueryInterface(message, &IID_Script, &out) != RESULT_NO_INTERFACE || out != NULL) {
+    fault("DeliverMessage: the record's QueryInterface for IScript does not answer E_NOINTERFACE and null");
+  }
+  if (message->vtbl->AddRef(message) != 1 || message->vtbl->Release(message) != 1) {
+    fault("DeliverMessage: the record's AddRef and Release do not answer 1");
+  }
+  if (message->vtbl->GetHostWord1(message) != 0 || message->vtbl->GetHostWord2(message) != 0) {
+    fault("DeliverMessage: the record's host words do not read 0");
+  }
+  if (message->hostWord1 != 0 || message->hostWord2 != 0 || message->time != 0 || message->flags != 0) {
+    fault("DeliverMessage: host words, time and flags must be 0 in a record the module builds");
+  }
+  if (!empty_value(&message->data2) || !empty_value(&message->data3)) {
+    fault("DeliverMessage: data2 and data3 must be empty");
+  }
+  if (reply == NULL || !empty_value(reply)) {
+    fault("DeliverMessage: the reply must be an empty value");
+  }
+}
+
+static int32_t COMCALL deliver_message(IScriptHost* self, sScrMsg* message, cScrValue* reply) {
+  (void)self;
+  inspect_relayed_record(message, reply);
+  lastDelivered = *message;
+  char data[96];
+  effect("DeliverMessage %ld -> %ld %s %s", (long)message->sender, (long)message->receiver, message->messageName,
+         value_text(&message->data1, data, sizeof data));
+  return 0;
+}
+
+static int32_t COMCALL cancel_timer(IScriptHost* self, int32_t timer) {
+  (void)self;
+  if (timer < kFirstTimer || timer >= nextTimer) {
+    fault("CancelTimer %ld: no such timer was handed out", (long)timer);
+  }
+  effect("CancelTimer %ld", (long)timer);
+  return 0;
+}
+
+static int32_t COMCALL schedule_message(IScriptHost* self, int32_t receiver, const char* name, int32_t delay,
+                                        int32_t repeat, const cScrValue* data) {
+  (void)self;
+  if (repeat != 0 && repeat != 1) {
+    fault("ScheduleMessage: repeat flag %ld is neither 0 nor 1", (long)repeat);
+  }
+  // The timer keeps a copy of the data; this host copies values that own no block.
+  if (data->type == VALUE_STRING || data->type == VALUE_VECTOR) {
+    fault("ScheduleMessage: this host keeps integer data only");
+  }
+  char text[96];
+  effect("ScheduleMessage %ld %s %ld %s %s -> %ld", (long)receiver, name, (long)delay, repeat ? "periodic" : "once",
+         value_text(data, text, sizeof text), (long)nextTimer);
+  return nextTimer++;
+}
+
+static int32_t COMCALL has_datum(IScriptHost* self, const sScrDataTag* tag) {
+  (void)self;
+  return store_has(tag);
+}
+
+static int32_t COMCALL read_datum(IScriptHost* self, const sScrDataTag* tag, cScrValue* out) {
+  (void)self;
+  store_read(tag, out);
+  return 0;
+}
+
+static int32_t COMCALL write_datum(IScriptHost* self, const sScrDataTag* tag, const cScrValue* value) {
+  (void)self;
+  store_write(tag, value);
+  return 0;
+}
+
+static const IScriptHostVtbl kVtbl = {
+    ENGINE_OBJECT_IUNKNOWN,          .reserved3to11 = {RESERVED(9)},      .QueryService = query_service,
+    .reserved13to20 = {RESERVED(8)}, .DeliverMessage = deliver_message,   .CancelTimer = cancel_timer,
+    .reserved23to27 = {RESERVED(5)}, .ScheduleMessage = schedule_message, .HasDatum = has_datum,
+    .ReadDatum = read_datum,         .WriteDatum = write_datum,
+};
+
+static EngineObject object = {&kVtbl, &IID_Unknown, "IScriptHost", 0};
+
+IScriptHost* script_host(void) { return (IScriptHost*)&object; }
+
+EngineObject* script_host_object(void) { return &object; }

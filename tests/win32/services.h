@@ -1,0 +1,47 @@
+// The engine services this host offers, each an engine object that
+// QueryService hands out, with what the scenes use to set up and read the world.
+#ifndef TOLVANE_HOST_SERVICES_H
+#define TOLVANE_HOST_SERVICES_H
+
+#include <stdint.h>
+
+#include "com.h"
+
+// IDebugPrintSrv: each printed line becomes an effect "Print p1|p2|...|p8".
+EngineObject* debug_print_service(void);
+
+// IDataSrv: DrawRandomInt answers the queued results in order.
+EngineObject* data_service(void);
+void random_queue(int32_t result);
+int random_pending(void);
+void random_reset(void);
+
+// ILockSrv: an object is locked while its "Locked" property is nonzero.
+EngineObject* lock_service(void);
+
+// IPropertySrv: per-object properties holding a text or an integer.
+EngineObject* property_service(void);
+void property_set_text(int32_t object, const char* name, const char* text);
+void property_set_int(int32_t object, const char* name, int32_t value);
+int32_t property_int(int32_t object, const char* name);
+void property_reset(void);
+
+// IObjectSrv: object names and metaproperties.
+EngineObject* object_service(void);
+void object_name(int32_t object, const char* name);
+void metaproperty_give(int32_t object, int32_t metaproperty);
+void object_reset(void);
+
+// IDoorSrv: a state code per door, 0 when closed.
+EngineObject* door_service(void);
+void door_set_state(int32_t door, int32_t state);
+void door_reset(void);
+
+// ILinkSrv and ILinkToolsSrv over one link table; cursors are counted while open.
+EngineObject* link_service(void);
+EngineObject* link_tools_service(void);
+int32_t link_add(const char* flavor, int32_t from, int32_t to, const char* data);
+int link_cursors_open(void);
+void link_reset(void);
+
+#endif

@@ -1,0 +1,22 @@
+// The groups of checks, run in this order by the host's main program.
+#ifndef TOLVANE_HOST_SUITES_H
+#define TOLVANE_HOST_SUITES_H
+
+#include "module_api.h"
+
+// The module entry and the class table; answers the module for the rest.
+IScriptModule* check_module_entry(ScriptModuleInitFn init);
+
+// IScript on an instance: factory, names, interfaces, dispatch, "Sim",
+// "ScriptPtrQuery", and the debug line of a failing handler.
+void check_script_instance(void);
+void check_failure_reports(void);
+
+// Each script's main path.
+void check_trap_randomness(void);
+void check_trap_random_timer(void);
+void check_trap_relay_repeat(void);
+void check_unlink_on_contained(void);
+void check_door_frob_inert(void);
+
+#endif

@@ -1,0 +1,73 @@
+// A stand-in for the game engine, in C and with its own tables and records, so
+// that a calling-convention or layout mistake in the module cannot hide behind
+// a header shared with it. Loads tolvane.osm and either lists its classes or
+// checks it through the engine's interfaces.
+//
+//   tolvane_host.exe --list tolvane.osm   prints the module name and class table
+//   tolvane_host.exe tolvane.osm          runs the checks, ending "N passed, M failed"
+
+#define WIN32_LEAN_AND_MEAN
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include "allocator.h"
+#include "check.h"
+#include "module_list.h"
+#include "scenes.h"
+#include "suites.h"
+
+static ScriptModuleInitFn entry(HMODULE library, const char* name) {
+  // The export is a stdcall function of five arguments.
+  return (ScriptModuleInitFn)(void (*)(void))GetProcAddress(library, name);
+}
+
+static int run_checks(HMODULE library, const char* path) {
+  check_true(library != NULL, "LoadLibraryA(%s)", path);
+  if (library == NULL) {
+    return check_summary();
+  }
+  const ScriptModuleInitFn decorated = entry(library, "_ScriptModuleInit@20");
+  check_true(decorated != NULL, "GetProcAddress(_ScriptModuleInit@20)");
+  check_ptr((const void*)decorated, (const void*)entry(library, "ScriptModuleInit"),
+            "ScriptModuleInit and _ScriptModuleInit@20 are one function");
+  if (decorated == NULL) {
+    return check_summary();
+  }
+
+  scenes_use_module(check_module_entry(decorated));
+  check_script_instance();
+  check_failure_reports();
+  check_trap_randomness();
+  check_trap_random_timer();
+  check_trap_relay_repeat();
+  check_unlink_on_contained();
+  check_door_frob_inert();
+
+  check_int(0, allocator_live_blocks(), "no allocator block left at the end");
+  check_true(FreeLibrary(library) != 0, "FreeLibrary");
+  return check_summary();
+}
+
+int main(int argc, char** argv) {
+  const int list = argc == 3 && strcmp(argv[1], "--list") == 0;
+  if (argc != 2 && !list) {
+    fprintf(stderr, "usage: %s [--list] path/to/tolvane.osm\n", argv[0]);
+    return 2;
+  }
+  const char* path = argv[argc - 1];
+  HMODULE library = LoadLibraryA(path);
+  if (!list) {
+    return run_checks(library, path);
+  }
+  if (library == NULL) {
+    fprintf(stderr, "cannot load %s (error %lu)\n", path, (unsigned long)GetLastError());
+    return 1;
+  }
+  const ScriptModuleInitFn init = entry(library, "_ScriptModuleInit@20");
+  if (init == NULL) {
+    fprintf(stderr, "%s exports no _ScriptModuleInit@20\n", path);
+    return 1;
+  }
+  return list_module(init);
+}
