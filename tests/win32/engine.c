@@ -56,5 +56,6 @@ void engine_check_balanced(const char* label) {
   if (random_pending() != 0 && used < sizeof problems) {
     snprintf(problems + used, sizeof problems - used, " %d random results not drawn", random_pending());
   }
-  check_true(problems[0] == '\0', "%s: every reference given back, no cursor open, no draw left%s", label, problems);
+  check_true(problems[0] == '\0', "%s: every reference given back, no cursor open, no draw left%s%s", label,
+             problems[0] != '\0' ? ", but" : "", problems);
 }
