@@ -80,9 +80,10 @@ static void check_queries(IScriptModule* module) {
     check_int((int32_t)c->refsAfter, (int32_t)fields(module)->refCount, "module QueryInterface(%s): count", c->what);
   }
   // Back to the two references of load and init, then three Releases from 2.
-  static const uint32_t kReleases[] = {3, 2, 1, 0, 0};
+  static const uint32_t kReleases[][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 0}};
   for (size_t i = 0; i < sizeof kReleases / sizeof kReleases[0]; ++i) {
-    check_int((int32_t)kReleases[i], (int32_t)module->vtbl->Release(module), "module Release #%u", (unsigned)i + 1);
+    check_int((int32_t)kReleases[i][1], (int32_t)module->vtbl->Release(module), "module Release from %u",
+              (unsigned)kReleases[i][0]);
   }
   check_int(1, (int32_t)module->vtbl->AddRef(module), "module AddRef at 0 (the object stays usable)");
 }

@@ -86,35 +86,29 @@ static int empty_value(const cScrValue* value) { return value->type == VALUE_EMP
 
 // The module builds one kind of record itself; the engine relies on its
 // operations and on the fields it must leave empty.
-static void inspect_relayed_record(sScrMsg* message, const cScrValue* reply) {
+static void check_relayed_record(sScrMsg* message, const cScrValue* reply) {
   void* out = &out;
-  if (message->vtbl->QueryInterface(message, &IID_Unknown, &out) != RESULT_OK || out != message) {
-    fault("DeliverMessage: the record's QueryInterface for IUnknown does not answer the record");
-  }
+  check_int(RESULT_OK, message->vtbl->QueryInterface(message, &IID_Unknown, &out),
+            "DeliverMessage record: QueryInterface(IUnknown) result");
+  check_ptr(message, out, "DeliverMessage record: QueryInterface(IUnknown) answers the record");
   out = &out;
-  if (message->vtbl->QueryInterface(message, &IID_Script, &out) != RESULT_NO_INTERFACE || out != NULL) {
-    fault("DeliverMessage: the record's QueryInterface for IScript does not answer E_NOINTERFACE and null");
-  }
-  if (message->vtbl->AddRef(message) != 1 || message->vtbl->Release(message) != 1) {
-    fault("DeliverMessage: the record's AddRef and Release do not answer 1");
-  }
-  if (message->vtbl->GetHostWord1(message) != 0 || message->vtbl->GetHostWord2(message) != 0) {
-    fault("DeliverMessage: the record's host words do not read 0");
-  }
-  if (message->hostWord1 != 0 || message->hostWord2 != 0 || message->time != 0 || message->flags != 0) {
-    fault("DeliverMessage: host words, time and flags must be 0 in a record the module builds");
-  }
-  if (!empty_value(&message->data2) || !empty_value(&message->data3)) {
-    fault("DeliverMessage: data2 and data3 must be empty");
-  }
-  if (reply == NULL || !empty_value(reply)) {
-    fault("DeliverMessage: the reply must be an empty value");
-  }
+  check_int(RESULT_NO_INTERFACE, message->vtbl->QueryInterface(message, &IID_Script, &out),
+            "DeliverMessage record: QueryInterface(IScript) result");
+  check_ptr(NULL, out, "DeliverMessage record: QueryInterface(IScript) out pointer");
+  check_int(1, (int32_t)message->vtbl->AddRef(message), "DeliverMessage record: AddRef");
+  check_int(1, (int32_t)message->vtbl->Release(message), "DeliverMessage record: Release");
+  check_int(0, (int32_t)message->vtbl->GetHostWord1(message), "DeliverMessage record: GetHostWord1");
+  check_int(0, (int32_t)message->vtbl->GetHostWord2(message), "DeliverMessage record: GetHostWord2");
+  check_true(message->hostWord1 == 0 && message->hostWord2 == 0 && message->time == 0 && message->flags == 0,
+             "DeliverMessage record: host words, time and flags are 0");
+  check_true(empty_value(&message->data2) && empty_value(&message->data3),
+             "DeliverMessage record: data2 and data3 are empty");
+  check_true(reply != NULL && empty_value(reply), "DeliverMessage: the reply is an empty value");
 }
 
 static int32_t COMCALL deliver_message(IScriptHost* self, sScrMsg* message, cScrValue* reply) {
   (void)self;
-  inspect_relayed_record(message, reply);
+  check_relayed_record(message, reply);
   lastDelivered = *message;
   char data[96];
   effect("DeliverMessage %ld -> %ld %s %s", (long)message->sender, (long)message->receiver, message->messageName,
