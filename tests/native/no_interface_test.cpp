@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <exception>
 
 namespace {
 
@@ -17,13 +17,18 @@ TEST(NoInterfaceTest, NamesTheServiceInItsMessage) {
 TEST(NoInterfaceTest, CopiesAnswerTheSameTextAndOwnTheirOwnBuffers) {
   const no_interface original("ILinkToolsSrv");
   const char* first = original.what();
-  no_interface copy(original);
-  EXPECT_STREQ(first, copy.what());
-  EXPECT_NE(first, copy.what());
+  // Throwing copies the exception, as the runtime does for every throw.
+  const std::exception_ptr thrown = std::make_exception_ptr(original);
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const no_interface& copy) {
+    EXPECT_STREQ(first, copy.what());
+    EXPECT_NE(first, copy.what());
+  }
 
   no_interface assigned("IDataSrv");
   assigned.what();
-  assigned = copy;
+  assigned = original;
   EXPECT_STREQ("interface not available (ILinkToolsSrv)", assigned.what());
   // Each destructor frees its own buffer once: the sanitizer checks that.
 }

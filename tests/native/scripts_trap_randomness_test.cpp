@@ -15,6 +15,12 @@ namespace {
 
 using namespace scripts_test;
 
+// A record's common part copied word for word; final, so a copy is only ever
+// destroyed as itself.
+struct RecordedMsg final : sScrMsg {
+  explicit RecordedMsg(const sScrMsg& message) : sScrMsg(message) {}
+};
+
 // Keeps the raw records it receives, so a test can compare them word for word.
 class cScr_Recorder : public cScript {
 public:
@@ -24,12 +30,12 @@ public:
     RegisterHandler("", &cScr_Recorder::Record);
   }
   std::int32_t Record(sScrMsg* message, cScrValue* reply, std::uint32_t /*hostArg*/) {
-    records.push_back(*message);
+    records.emplace_back(*message);
     replies.push_back(*reply);
     return 1;
   }
 
-  std::vector<sScrMsg> records;
+  std::vector<RecordedMsg> records;
   std::vector<cScrValue> replies;
 };
 
