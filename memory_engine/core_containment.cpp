@@ -3,7 +3,19 @@
 namespace memory_engine {
 
 namespace {
+
 constexpr char kContains[] = "Contains";
+
+// What the item receives when it enters or leaves a container.
+Message ContainedMessage(ObjectId item, std::int32_t event, ObjectId container) {
+  Message contained;
+  contained.name = "Contained";
+  contained.to = item;
+  contained.event = event;
+  contained.container = container;
+  return contained;
+}
+
 }  // namespace
 
 std::vector<ObjectId> Core::Contents(ObjectId container) const {
@@ -34,12 +46,7 @@ void Core::PutInto(ObjectId item, ObjectId container) {
     TakeOut(item, current);
   }
   CreateLink(links.FlavorId(kContains), container, item, std::nullopt);
-  Message contained;
-  contained.name = "Contained";
-  contained.to = item;
-  contained.event = kContainedEnter;
-  contained.container = container;
-  Send(contained);
+  Send(ContainedMessage(item, kContainedEnter, container));
 }
 
 void Core::TakeOut(ObjectId item, ObjectId container) {
@@ -50,12 +57,7 @@ void Core::TakeOut(ObjectId item, ObjectId container) {
   for (const LinkId id : links.Matching(links.FlavorId(kContains), current, item)) {
     DestroyLink(id);
   }
-  Message contained;
-  contained.name = "Contained";
-  contained.to = item;
-  contained.event = kContainedLeave;
-  contained.container = current;
-  Send(contained);
+  Send(ContainedMessage(item, kContainedLeave, current));
 }
 
 void Core::TransferContents(ObjectId from, ObjectId to) {

@@ -94,8 +94,7 @@ void Engine::Advance(std::int64_t ms) { core->Advance(ms); }
 std::vector<TimerInfo> Engine::PendingTimers() const {
   std::vector<TimerInfo> pending;
   for (const PendingTimer& timer : core->timers.All()) {
-    pending.push_back(
-        TimerInfo{timer.handle, timer.receiver, timer.name, timer.due, timer.period, timer.repeating, timer.data});
+    pending.push_back(timer);
   }
   return pending;
 }

@@ -94,6 +94,7 @@
 #include "framework/service_ids.h"
 #include "memory_engine/call_log.h"
 #include "memory_engine/effects.h"
+#include "memory_engine/timer_queue.h"
 #include "memory_engine/tracking_allocator.h"
 #include "memory_engine/value.h"
 
@@ -144,16 +145,6 @@ struct LinkInfo {
   ObjectId source = 0;
   ObjectId dest = 0;
   std::optional<std::string> data;
-};
-
-struct TimerInfo {
-  std::int32_t handle = 0;
-  ObjectId receiver = 0;
-  std::string name;
-  std::int64_t due = 0;
-  std::int32_t period = 0;
-  bool repeating = false;
-  Value data;
 };
 
 class Core;

@@ -7,8 +7,8 @@ namespace memory_engine {
 std::int32_t TimerQueue::Schedule(ObjectId receiver, std::string name, std::int64_t now, std::int32_t delay,
                                   bool repeating, Value data) {
   const std::int32_t handle = nextHandle++;
-  timers[handle] = PendingTimer{handle, receiver,  std::move(name), now + std::max(delay, 0),
-                                delay,  repeating, std::move(data), nextArming++};
+  timers[handle] = PendingTimer{
+      {handle, receiver, std::move(name), now + std::max(delay, 0), delay, repeating, std::move(data)}, nextArming++};
   return handle;
 }
 

@@ -12,7 +12,8 @@
 
 namespace memory_engine {
 
-struct PendingTimer {
+// A timer as tests see it.
+struct TimerInfo {
   std::int32_t handle = 0;
   ObjectId receiver = 0;
   std::string name;
@@ -20,6 +21,9 @@ struct PendingTimer {
   std::int32_t period = 0;
   bool repeating = false;
   Value data;
+};
+
+struct PendingTimer : TimerInfo {
   std::uint64_t armed = 0;  // order of (re)arming, for ties of due time
 };
 

@@ -62,25 +62,26 @@ void check_str(const char* expected, const char* actual, const char* label, ...)
   va_end(args);
 }
 
-void fault(const char* what, ...) {
+static void fail_with(const char* kind, const char* what, va_list args) {
   char text[512];
-  va_list args;
-  va_start(args, what);
   vsnprintf(text, sizeof text, what, args);
-  va_end(args);
   ++failed;
-  printf("FAIL: engine rule broken: %s\n", text);
+  printf("FAIL: %s: %s\n", kind, text);
   fflush(stdout);
 }
 
-void fatal(const char* what, ...) {
-  char text[512];
+void fault(const char* what, ...) {
   va_list args;
   va_start(args, what);
-  vsnprintf(text, sizeof text, what, args);
+  fail_with("engine rule broken", what, args);
   va_end(args);
-  ++failed;
-  printf("FAIL: cannot go on: %s\n", text);
+}
+
+void fatal(const char* what, ...) {
+  va_list args;
+  va_start(args, what);
+  fail_with("cannot go on", what, args);
+  va_end(args);
   exit(check_summary());
 }
 
