@@ -24,8 +24,13 @@ private:
     using Traits = ServiceTraits<I>;
     I* service = nullptr;
     if constexpr (Traits::obtainedBy == eObtainedBy::QueryInterface) {
-      // Any failure counts as missing; a failed call hands out no reference.
-      if (host->QueryInterface(Traits::iid, reinterpret_cast<void**>(&service)) < 0) {
+      // Only S_OK counts: any other answer is a missing service. A failure
+      // hands out no reference; another success code may have, so it goes back.
+      const HRESULT result = host->QueryInterface(Traits::iid, reinterpret_cast<void**>(&service));
+      if (result != S_OK) {
+        if (result > 0 && service != nullptr) {
+          service->Release();
+        }
         service = nullptr;
       }
     } else {

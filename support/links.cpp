@@ -32,9 +32,11 @@ private:
 };
 
 // How many bytes of the data text to compare: -1 means the whole text with
-// its terminating zero, so that only an equal text matches.
+// its terminating zero, so that only an equal text matches. No other negative
+// length has a meaning of its own; it compares the whole text too rather than
+// nothing, which would match any data.
 std::int32_t ComparedLength(const char* data, std::int32_t dataLength) {
-  if (data != nullptr && dataLength == -1) {
+  if (data != nullptr && dataLength < 0) {
     const std::size_t length = std::strlen(data);
     return length < INT32_MAX ? static_cast<std::int32_t>(length + 1) : INT32_MAX;
   }

@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Data, DataMatchTest,
                                            DataCase{"Unl", 3, "unlink", true}, DataCase{"Unlock", 3, "UNLINK", true},
                                            // ...and one beyond both texts stops where both end.
                                            DataCase{"Unl", 40, "unl", true}, DataCase{"Unl", 40, "Unlink", false},
-                                           DataCase{"Unlink", 40, "Unl", false}, DataCase{"-5", -1, "-5", true},
+                                           DataCase{"Unlink", 40, "Unl", false}, DataCase{"Unl", -2, "Unlink", false},
+                                           DataCase{"Unl", -2, "UNL", true}, DataCase{"-5", -1, "-5", true},
                                            DataCase{"5", -1, "05", false}, DataCase{"5", -1, "5 ", false}));
 
 TEST_F(LinkFunctionsTest, FindLinkWithDataAnswersTheLastMatchAndItsRecord) {
