@@ -72,12 +72,29 @@ TEST_F(ServiceRefTest, TraitManagerComesThroughQueryInterface) {
   EXPECT_THROW(cServiceRef<ITraitManager>{g_pHost}, no_interface);
 }
 
-// A script manager whose QueryInterface fails with a code other than
-// E_NOINTERFACE: the trait manager counts as missing all the same.
-struct FailingHost : IScriptHost {
+// A trait manager that only counts its references.
+struct CountedTraits : ITraitManager {
   HRESULT COM_CALL QueryInterface(const GUID& /*iid*/, void** out) override {
     *out = nullptr;
-    return static_cast<HRESULT>(0x80004005U);
+    return E_NOINTERFACE;
+  }
+  ULONG COM_CALL AddRef() override { return ++refs; }
+  ULONG COM_CALL Release() override { return --refs; }
+  ObjectId COM_CALL ArchetypeOf(ObjectId /*object*/) override { return 0; }
+  ULONG refs = 0;
+};
+
+// A script manager whose QueryInterface answers what the test says, handing
+// out a reference to the trait manager when it answers a success code.
+struct AnsweringHost : IScriptHost {
+  HRESULT COM_CALL QueryInterface(const GUID& /*iid*/, void** out) override {
+    if (answer >= 0) {
+      traits.AddRef();
+      *out = &traits;
+    } else {
+      *out = nullptr;
+    }
+    return answer;
   }
   ULONG COM_CALL AddRef() override { return 1; }
   ULONG COM_CALL Release() override { return 1; }
@@ -91,16 +108,31 @@ struct FailingHost : IScriptHost {
   std::int32_t COM_CALL HasDatum(const sScrDataTag* /*tag*/) override { return 0; }
   HRESULT COM_CALL ReadDatum(const sScrDataTag* /*tag*/, cScrValue* /*out*/) override { return S_OK; }
   HRESULT COM_CALL WriteDatum(const sScrDataTag* /*tag*/, const cScrValue* /*value*/) override { return S_OK; }
+
+  HRESULT answer = S_OK;
+  CountedTraits traits;
 };
 
-TEST(ServiceRefFailureTest, AnyFailedTraitManagerQueryCountsAsMissing) {
-  FailingHost host;
-  try {
-    const cServiceRef<ITraitManager> traits(&host);
-    FAIL() << "obtained from a failing host";
-  } catch (const no_interface& failure) {
-    EXPECT_STREQ("interface not available (ITraitManager)", failure.what());
+TEST(ServiceRefAnswerTest, OnlySuccessItselfObtainsTheTraitManager) {
+  // An unspecified failure, and a success code other than S_OK (S_FALSE).
+  for (const HRESULT answer : {static_cast<HRESULT>(0x80004005U), HRESULT{1}}) {
+    AnsweringHost host;
+    host.answer = answer;
+    try {
+      const cServiceRef<ITraitManager> traits(&host);
+      ADD_FAILURE() << "obtained with answer " << answer;
+    } catch (const no_interface& failure) {
+      EXPECT_STREQ("interface not available (ITraitManager)", failure.what());
+    }
+    EXPECT_EQ(0U, host.traits.refs) << "answer " << answer;
   }
+
+  AnsweringHost host;
+  {
+    const cServiceRef<ITraitManager> traits(&host);
+    EXPECT_EQ(1U, host.traits.refs);
+  }
+  EXPECT_EQ(0U, host.traits.refs);
 }
 
 }  // namespace
