@@ -146,8 +146,13 @@ static int32_t COMCALL has_datum(IScriptHost* self, const sScrDataTag* tag) {
   return store_has(tag);
 }
 
+// A datum never stored leaves the out value as it came, so it must come as integer 0.
 static int32_t COMCALL read_datum(IScriptHost* self, const sScrDataTag* tag, cScrValue* out) {
   (void)self;
+  if (out->type != VALUE_INT || out->value != 0) {
+    fault("ReadDatum(%ld, %s, %s): the out value must be preset to integer 0", (long)tag->objectId, tag->className,
+          tag->varName);
+  }
   store_read(tag, out);
   return 0;
 }
