@@ -13,13 +13,13 @@
 typedef EngineObject* (*ObjectAccessor)(void);
 
 static const ObjectAccessor kServices[] = {
-    debug_print_service, data_service, lock_service, property_service,
-    object_service,      door_service, link_service, link_tools_service,
+    debug_print_service, data_service, lock_service,       property_service, object_service,
+    door_service,        link_service, link_tools_service, quest_service,
 };
 
 static const ObjectAccessor kReferenced[] = {
-    script_host_object, allocator_object, debug_print_service, data_service, lock_service,
-    property_service,   object_service,   door_service,        link_service, link_tools_service,
+    script_host_object, allocator_object, debug_print_service, data_service,       lock_service,  property_service,
+    object_service,     door_service,     link_service,        link_tools_service, quest_service,
 };
 
 void engine_reset(void) {
@@ -30,6 +30,7 @@ void engine_reset(void) {
   property_reset();
   object_reset();
   door_reset();
+  quest_reset();
   link_reset();
   for (size_t i = 0; i < sizeof kServices / sizeof kServices[0]; ++i) {
     host_offer(kServices[i]());

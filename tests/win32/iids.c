@@ -15,3 +15,4 @@ const InterfaceId IID_LinkToolsSrv = {0xEF0000EF, 0x7B6F, 0x12BE, FAMILY};
 const InterfaceId IID_ObjectSrv = {0xDF0000DF, 0x7B5F, 0x12AE, FAMILY};
 const InterfaceId IID_PropertySrv = {0xDA0000DA, 0x7B5A, 0x12A9, FAMILY};
 const InterfaceId IID_DoorSrv = {0xF60000F6, 0x7B76, 0x12C5, FAMILY};
+const InterfaceId IID_QuestSrv = {0x53000152, 0x7BD2, 0x1321, FAMILY};

@@ -15,5 +15,6 @@ extern const InterfaceId IID_LinkToolsSrv;
 extern const InterfaceId IID_ObjectSrv;
 extern const InterfaceId IID_PropertySrv;
 extern const InterfaceId IID_DoorSrv;
+extern const InterfaceId IID_QuestSrv;
 
 #endif

@@ -32,6 +32,11 @@ void object_name(int32_t object, const char* name);
 void metaproperty_give(int32_t object, int32_t metaproperty);
 void object_reset(void);
 
+// IQuestSrv: named integers; a variable set here exists until the next reset.
+EngineObject* quest_service(void);
+void quest_set(const char* name, int32_t value);
+void quest_reset(void);
+
 // IDoorSrv: a state code per door, 0 when closed.
 EngineObject* door_service(void);
 void door_set_state(int32_t door, int32_t state);
