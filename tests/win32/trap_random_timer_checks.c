@@ -74,6 +74,8 @@ static void check_timer_on_object_30(void) {
   property_set_text(30, "DesignNote", "min_time=500;max_time=2000");
   link_add("ControlDevice", 30, 31, NULL);
   link_add("ControlDevice", 30, 32, NULL);
+  // A note without '$' values is read without IQuestSrv.
+  host_withdraw(&IID_QuestSrv);
   Subject subject = subject_create("TrapRandomTimer", 30);
   check_start_and_fire(&subject);
   check_lock(&subject);
