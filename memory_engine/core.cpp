@@ -1,5 +1,7 @@
 #include "memory_engine/core.h"
 
+#include <string>
+
 namespace memory_engine {
 
 Core::Core() {
@@ -18,6 +20,12 @@ Core::Core() {
   registry.Add(powerupsService, Reached::ByQueryService);
   registry.Add(particleService, Reached::ByQueryService);
   registry.Add(debugPrintService, Reached::ByQueryService);
+}
+
+void Core::ExpectPreset(bool preset, const char* operation) {
+  if (!preset) {
+    Problem(std::string(operation) + ": out value not preset");
+  }
 }
 
 }  // namespace memory_engine

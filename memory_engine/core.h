@@ -33,6 +33,9 @@ public:
   Core& operator=(const Core&) = delete;
 
   void Problem(std::string text) { problems.push_back(std::move(text)); }
+  // The module presets every out value before it calls; the operation is
+  // named when one arrives holding anything else.
+  void ExpectPreset(bool preset, const char* operation);
 
   // Delivery (core_delivery.cpp).
   std::vector<std::int32_t> Deliver(sScrMsg& message, cScrValue* reply);
@@ -81,6 +84,7 @@ public:
   RandomSource random;
   std::int64_t now = 0;
   std::int32_t liveCursors = 0;
+  bool nullCursors = false;  // ListLinks answers no cursor
 
   LinkService linkService{*this};
   LinkToolsService linkToolsService{*this};

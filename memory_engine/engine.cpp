@@ -194,6 +194,8 @@ std::vector<LinkInfo> Engine::Links(const std::string& flavor, ObjectId from, Ob
   return found;
 }
 
+void Engine::AnswerNullCursors(bool answer) { core->nullCursors = answer; }
+
 // --- doors ---
 
 void Engine::SetDoorState(ObjectId door, std::int32_t state) { core->SetDoorState(door, state); }
@@ -214,6 +216,7 @@ ObjectId Engine::ContainerOf(ObjectId item) const { return core->ContainerOf(ite
 void Engine::SeedRandom(std::uint32_t seed) { core->random.Seed(seed); }
 void Engine::QueueRandomInt(std::int32_t result) { core->random.QueueInt(result); }
 void Engine::QueueRandomReal(float result) { core->random.QueueReal(result); }
+std::size_t Engine::UnusedQueuedDraws() const { return core->random.Unused(); }
 
 // --- services and references ---
 
@@ -255,6 +258,11 @@ std::vector<std::string> Engine::Problems() const {
   const auto& allocatorProblems = core->allocator.Problems();
   all.insert(all.end(), allocatorProblems.begin(), allocatorProblems.end());
   return all;
+}
+
+void Engine::ClearProblems() {
+  core->problems.clear();
+  core->allocator.ClearProblems();
 }
 
 }  // namespace memory_engine

@@ -23,13 +23,20 @@
 //   data) in due-time order, ties in the order they were (re)armed; the clock
 //   reads the due time during each delivery. A delay <= 0 is due at once and
 //   arrives at the next Advance (Advance(0) included); a repeating timer with
-//   a period <= 0 repeats every 1 ms. CancelTimer of an unknown or spent
-//   handle does nothing.
+//   a period <= 0 repeats every 1 ms. CancelTimer of a handle that fired or
+//   was cancelled does nothing; of one never issued (0, negative, beyond the
+//   last) it is a problem. ScheduleMessage with a repeat flag other than 0 or
+//   1, or with null data, is a problem.
 // - Data store: keyed by (object id, class-name text, variable-name text)
 //   compared by content. WriteDatum stores a copy; ReadDatum writes a fresh
 //   copy into the caller's value (a string or vector block of the engine
 //   allocator that the caller then owns) and leaves the value untouched when
 //   nothing is stored. The store survives SaveAndReload().
+// - Out values: the module presets each before the call, and one that arrives
+//   otherwise is a problem ("<Interface>::<Operation>: out value not
+//   preset"): ReadDatum's value integer 0 or empty, ReadProperty's empty;
+//   ListLinks's cursor null; the ids and flags of FindLink, CreateLink,
+//   FindNamed, TestMetaproperty, DescendsFrom and the sound results 0.
 // - Allocator: every block is tracked; leaks, frees of unknown or freed blocks
 //   and failed allocations chosen by the test (FailAllocation) are visible.
 // - Services: each service of engine/services.h and IDebugPrintSrv is its own
@@ -48,14 +55,15 @@
 // - Links: ids from 1 up, never reused; flavors by case-insensitive name with
 //   ids from 1 up. The flavors the scripts use are known from the start
 //   (kStandardFlavors, in that order); a test makes more with DefineFlavor or
-//   CreateLink; FlavorId of an unknown name answers 0, which queries read as
-//   "any flavor". ListLinks snapshots the matching links in id order; its
+//   CreateLink; FlavorId of an unknown or null name answers 0, which queries
+//   read as "any flavor", and is a problem. ListLinks snapshots the matching
+//   links in id order (or, after AnswerNullCursors(true), answers null); its
 //   cursor skips links destroyed after the snapshot, still answers the id and
 //   record of a current link destroyed during the walk (its data then null),
 //   and does not see links made after the snapshot. FindLink answers the
 //   lowest matching id. SendAlongLinks (flavor 0 any) delivers the message
 //   from the source along each matching link, data1 a copy of the value, and
-//   answers the number of messages sent.
+//   answers the number of messages sent; null data is a problem.
 // - Doors: a state code per object, 0 closed (the default), 1 open, 2
 //   closing, 3 opening. OpenDoor sets 1 and delivers "DoorOpening"; CloseDoor
 //   sets 0 and delivers "DoorClose".
@@ -68,6 +76,8 @@
 // - Random numbers: queued results come first, exactly as queued (even
 //   outside the bounds); otherwise a seeded generator. DrawRandomInt includes
 //   both bounds and answers low when low > high; DrawRandomReal lies in [0, 1).
+//   Queued results never drawn are counted by UnusedQueuedDraws(), and the
+//   test fixture fails a test that leaves any.
 // - Logs: every call into the engine is in Calls() ("Interface::Operation"
 //   with its arguments; AddRef and Release of services and cursors, and the
 //   name of the service asked for by QueryService, included); everything that
@@ -76,10 +86,14 @@
 // - Reload: SaveAndReload() releases every instance and builds them again from
 //   the class table, over the same store, world and timers. "BeginScript" is
 //   not sent; a test sends it if it wants.
+// - Debug output: a null part address or a null text is a problem (the engine
+//   would crash on it); the part reads as "".
 // - Misuse the engine can see (over-release, a cursor read past its end,
-//   allocator misuse) is collected in Problems().
+//   allocator misuse, and the cases above) is collected in Problems();
+//   ClearProblems() forgets them once a test has checked them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -225,6 +239,8 @@ public:
   std::optional<LinkInfo> Link(LinkId link) const;
   // Flavor "" and objects 0 mean any; in id order.
   std::vector<LinkInfo> Links(const std::string& flavor = {}, ObjectId from = 0, ObjectId to = 0) const;
+  // While set, ILinkSrv::ListLinks answers a null cursor.
+  void AnswerNullCursors(bool answer);
 
   // --- doors ---
   void SetDoorState(ObjectId door, std::int32_t state);
@@ -243,6 +259,7 @@ public:
   void SeedRandom(std::uint32_t seed);
   void QueueRandomInt(std::int32_t result);
   void QueueRandomReal(float result);
+  std::size_t UnusedQueuedDraws() const;
 
   // --- services and references ---
   template <class I>
@@ -277,6 +294,8 @@ public:
   void ClearCalls();
   TrackingAllocator& Allocator();
   std::vector<std::string> Problems() const;
+  // For a test that has checked the problems it provoked.
+  void ClearProblems();
 
 private:
   template <class I>

@@ -7,6 +7,7 @@ namespace memory_engine {
 
 HRESULT COM_CALL ObjectService::FindNamed(ObjectId* out, const char* name) {
   core.calls.Record("IObjectSrv::FindNamed", {}, {TextOf(name)});
+  core.ExpectPreset(*out == 0, "IObjectSrv::FindNamed");
   *out = core.world.FindNamed(TextOf(name));
   return S_OK;
 }
@@ -29,12 +30,14 @@ HRESULT COM_CALL ObjectService::DetachMetaproperty(ObjectId object, ObjectId met
 
 HRESULT COM_CALL ObjectService::TestMetaproperty(std::int32_t* out, ObjectId object, ObjectId metaproperty) {
   core.calls.Record("IObjectSrv::TestMetaproperty", {object, metaproperty});
+  core.ExpectPreset(*out == 0, "IObjectSrv::TestMetaproperty");
   *out = core.world.HasMetaproperty(object, metaproperty) ? 1 : 0;
   return S_OK;
 }
 
 HRESULT COM_CALL ObjectService::DescendsFrom(std::int32_t* out, ObjectId object, ObjectId archetype) {
   core.calls.Record("IObjectSrv::DescendsFrom", {object, archetype});
+  core.ExpectPreset(*out == 0, "IObjectSrv::DescendsFrom");
   *out = core.world.DescendsFrom(object, archetype) ? 1 : 0;
   return S_OK;
 }

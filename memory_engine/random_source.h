@@ -2,6 +2,7 @@
 // then a seeded generator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -17,6 +18,8 @@ public:
   std::int32_t DrawInt(std::int32_t low, std::int32_t high);
   // In [0, 1).
   float DrawReal();
+  // Queued results not drawn yet.
+  std::size_t Unused() const { return queuedInts.size() + queuedReals.size(); }
 
 private:
   std::mt19937 generator{1};

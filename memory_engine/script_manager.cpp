@@ -1,5 +1,7 @@
 #include "memory_engine/script_manager.h"
 
+#include <string>
+
 #include "framework/data_tag.h"
 #include "framework/message.h"
 #include "memory_engine/core.h"
@@ -42,6 +44,11 @@ HRESULT COM_CALL ScriptManager::DeliverMessage(sScrMsg* message, cScrValue* repl
 
 HRESULT COM_CALL ScriptManager::CancelTimer(std::int32_t timer) {
   core.calls.Record("IScriptHost::CancelTimer", {timer});
+  // A spent handle is fine (the scripts cancel what may have fired); one never
+  // issued is not.
+  if (!core.timers.Issued(timer)) {
+    core.Problem("IScriptHost::CancelTimer: handle " + std::to_string(timer) + " never issued");
+  }
   core.CancelTimer(timer);
   return S_OK;
 }
@@ -49,6 +56,12 @@ HRESULT COM_CALL ScriptManager::CancelTimer(std::int32_t timer) {
 std::int32_t COM_CALL ScriptManager::ScheduleMessage(std::int32_t receiver, const char* name, std::int32_t delayMs,
                                                      std::int32_t repeat, const cScrValue* data) {
   core.calls.Record("IScriptHost::ScheduleMessage", {receiver, delayMs, repeat}, {TextOf(name)});
+  if (repeat != 0 && repeat != 1) {
+    core.Problem("IScriptHost::ScheduleMessage: repeat flag " + std::to_string(repeat));
+  }
+  if (data == nullptr) {
+    core.Problem("IScriptHost::ScheduleMessage: null data");
+  }
   return core.Schedule(receiver, TextOf(name), delayMs, repeat != 0, data != nullptr ? FromScrValue(*data) : Value{});
 }
 
@@ -59,6 +72,7 @@ std::int32_t COM_CALL ScriptManager::HasDatum(const sScrDataTag* tag) {
 
 HRESULT COM_CALL ScriptManager::ReadDatum(const sScrDataTag* tag, cScrValue* out) {
   core.calls.Record("IScriptHost::ReadDatum", {tag->objectId}, {TextOf(tag->className), TextOf(tag->varName)});
+  core.ExpectPreset(IsPresetZero(*out) || IsPresetEmpty(*out), "IScriptHost::ReadDatum");
   const auto stored = core.store.Read(tag->objectId, TextOf(tag->className), TextOf(tag->varName));
   if (!stored) {
     return kNothingDone;

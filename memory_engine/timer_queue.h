@@ -37,6 +37,7 @@ public:
   // queue, a repeating one is armed again one period (at least 1 ms) later.
   std::optional<PendingTimer> PopDue(std::int64_t until);
   bool Pending(std::int32_t handle) const { return timers.count(handle) != 0; }
+  bool Issued(std::int32_t handle) const { return handle > 0 && handle < nextHandle; }
   std::vector<PendingTimer> All() const;
 
 private:

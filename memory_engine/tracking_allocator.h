@@ -46,6 +46,7 @@ public:
   std::int32_t OutstandingRefs() const { return refs; }
   // Frees of unknown or already freed blocks, and releases below zero.
   const std::vector<std::string>& Problems() const { return problems; }
+  void ClearProblems() { problems.clear(); }
 
 private:
   void* Allocate(std::size_t size);

@@ -55,6 +55,10 @@ void FreeScrValue(cScrValue& value, IMalloc& allocator) {
   value = EmptyValue();
 }
 
+bool IsPresetEmpty(const cScrValue& value) { return value.type == kScrEmpty && value.value.psz == nullptr; }
+
+bool IsPresetZero(const cScrValue& value) { return value.type == kScrInt && value.value.i == 0; }
+
 std::int32_t IntegerOf(const Value& value) {
   const auto* i = std::get_if<std::int32_t>(&value);
   return i != nullptr ? *i : 0;

@@ -30,6 +30,10 @@ cScrValue ToScrValue(const Value& value, IMalloc& allocator);
 // Gives back the block a value owns, if any, and leaves it empty.
 void FreeScrValue(cScrValue& value, IMalloc& allocator);
 
+// The presets an out value may arrive with: empty, or the integer 0.
+bool IsPresetEmpty(const cScrValue& value);
+bool IsPresetZero(const cScrValue& value);
+
 // The integer a value stands for where the engine reads it as a flag or
 // count: an integer as it is, anything else 0.
 std::int32_t IntegerOf(const Value& value);

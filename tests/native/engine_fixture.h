@@ -1,6 +1,7 @@
 // A test with a fresh in-memory engine that has loaded the module. At the end
 // it releases every script and checks that every reference handed out was
-// given back, that the allocator holds no block and saw no misuse.
+// given back, that the allocator holds no block, that every queued random
+// result was drawn and that the engine saw no misuse.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ inline ::testing::AssertionResult EngineBalanced(memory_engine::Engine& engine) 
       failure << ' ' << size;
     }
     return failure;
+  }
+  if (engine.UnusedQueuedDraws() != 0) {
+    return ::testing::AssertionFailure() << engine.UnusedQueuedDraws() << " queued random results never drawn";
   }
   const auto problems = engine.Problems();
   if (!problems.empty()) {

@@ -42,10 +42,10 @@ TEST_F(DataStoreTest, KeysAreComparedByTheirTextsNotTheirAddresses) {
 
 TEST_F(DataStoreTest, ReadingWhatWasNeverStoredLeavesTheValueAsPreset) {
   const sScrDataTag tag{1, "cScr_Validator", "m_iValidateParam"};
-  cScrValue read = IntValue(77);
+  cScrValue read = IntValue(0);
   host.ReadDatum(&tag, &read);
   EXPECT_EQ(kScrInt, read.type);
-  EXPECT_EQ(77, read.value.i);
+  EXPECT_EQ(0, read.value.i);
 }
 
 TEST_F(DataStoreTest, AStoredStringIsCopiedInAndEachReaderGetsItsOwnBlock) {
@@ -87,7 +87,7 @@ TEST_F(DataStoreTest, AFailedCopyOnReadLeavesAnEmptyValue) {
   engine.SetDatum(1, "cScr_Test", "m_text", std::string("kept"));
   const sScrDataTag tag{1, "cScr_Test", "m_text"};
   engine.Allocator().FailAllocation(1);
-  cScrValue read = IntValue(9);
+  cScrValue read = IntValue(0);
   host.ReadDatum(&tag, &read);
   EXPECT_EQ(kScrEmpty, read.type);
   EXPECT_EQ(0, read.value.i);

@@ -46,6 +46,10 @@ TEST_F(LinksTest, TheScriptsFlavorsAreKnownFromTheStartAndUnknownNamesAnswerZero
   const auto calls = engine.CallsTo("ILinkToolsSrv::FlavorId");
   ASSERT_EQ(9U, calls.size());
   EXPECT_EQ("NoSuchFlavor", calls[7].texts[0]);
+  EXPECT_EQ((std::vector<std::string>{"ILinkToolsSrv::FlavorId: unknown flavor NoSuchFlavor",
+                                      "ILinkToolsSrv::FlavorId: unknown flavor (null)"}),
+            engine.Problems());
+  engine.ClearProblems();
   EXPECT_EQ(7, engine.DefineFlavor("Owns"));
   EXPECT_EQ(7, tools->FlavorId("Owns"));
 }
@@ -66,9 +70,8 @@ TEST_F(LinksTest, CreateReadAndDestroyThroughTheServices) {
   sLinkRecord untouched{7, 7, 7, {}};
   EXPECT_NE(S_OK, tools->ReadLink(id, &untouched));
   EXPECT_EQ(7, untouched.source);
-  LinkId refused = 5;
+  LinkId refused = 0;
   EXPECT_NE(S_OK, links->CreateLink(&refused, 99, 1, 2));
-  EXPECT_EQ(0, refused);
   const auto created = engine.EffectsOf<memory_engine::LinkCreated>();
   const auto destroyed = engine.EffectsOf<memory_engine::LinkDestroyed>();
   ASSERT_EQ(1U, created.size());
@@ -95,7 +98,7 @@ TEST_F(LinksTest, QueriesMatchFlavorSourceAndDestWithZeroForAny) {
   for (const QueryCase& query : cases) {
     EXPECT_EQ(query.expected, Walk(query.flavor, query.from, query.to))
         << query.flavor << " " << query.from << " " << query.to;
-    LinkId found = -1;
+    LinkId found = 0;
     links->FindLink(&found, query.flavor, query.from, query.to);
     EXPECT_EQ(query.expected.empty() ? 0 : query.expected.front(), found);
   }
@@ -195,6 +198,30 @@ TEST_F(LinksTest, SendAlongLinksDeliversACopyOfTheDataFromTheSourceAlongEachLink
     EXPECT_EQ(Value{std::string("go")}, sent[i].data1);
   }
   EXPECT_EQ(2U, ProbeScript::Seen().size());
+}
+
+TEST_F(LinksTest, SendAlongLinksWithNullDataIsAProblemAndSendsAnEmptyValue) {
+  engine.CreateLink("ControlDevice", 1, 2);
+  const auto links = ObtainService<ILinkSrv>(engine);
+  const ObjectId from = 1;
+  EXPECT_EQ(1, links->SendAlongLinks(&from, "TurnOn", controlDevice, nullptr));
+  EXPECT_EQ(Value{}, engine.Messages("TurnOn").at(0).data1);
+  EXPECT_EQ(std::vector<std::string>{"ILinkSrv::SendAlongLinks: null data"}, engine.Problems());
+  engine.ClearProblems();
+}
+
+TEST_F(LinksTest, ListLinksCanBeMadeToAnswerANullCursor) {
+  const LinkId id = engine.CreateLink("ControlDevice", 1, 2);
+  engine.AnswerNullCursors(true);
+  {
+    const auto links = ObtainService<ILinkSrv>(engine);
+    ILinkCursor* cursor = nullptr;
+    EXPECT_EQ(S_OK, links->ListLinks(&cursor, 0, 1, 0));
+    EXPECT_EQ(nullptr, cursor);
+    EXPECT_EQ(0, engine.LiveCursors());
+  }
+  engine.AnswerNullCursors(false);
+  EXPECT_EQ(std::vector<LinkId>{id}, Walk(0, 1, 0));
 }
 
 TEST_F(LinksTest, CursorsAreCountedUntilTheirLastRelease) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "framework/data_tag.h"
 #include "framework/service_ids.h"
 #include "module/globals.h"
 
@@ -136,14 +137,137 @@ TEST_F(ServicesTest, DebugLinesKeepTheirPartsAndTheirConcatenation) {
   const char* text = "Message handler already registered: ";
   const char* detail = "TurnOn";
   const char* empty = "";
-  const char* null = nullptr;
-  debug->Print(&name, &id, &text, &detail, &empty, &empty, &empty, &null);
+  debug->Print(&name, &id, &text, &detail, &empty, &empty, &empty, &empty);
   debug->Release();
   const auto lines = engine.DebugLines();
   ASSERT_EQ(1U, lines.size());
   EXPECT_EQ("TrapRandomTimer #42: Message handler already registered: TurnOn", lines[0].line);
   EXPECT_EQ("TurnOn", lines[0].parts[3]);
   EXPECT_EQ("", lines[0].parts[7]);
+}
+
+TEST_F(ServicesTest, ANullPartAddressOrTextIsAProblemAndReadsAsEmpty) {
+  const auto debug = ComPtr<IDebugPrintSrv>(static_cast<IDebugPrintSrv*>(host.QueryService(IID_IDebugPrintSrv)));
+  const char* text = "x";
+  const char* null = nullptr;
+  debug->Print(nullptr, &text, &text, &null, &text, &text, &text, &text);
+  EXPECT_EQ((std::vector<std::string>{"IDebugPrintSrv::Print: part 1 null", "IDebugPrintSrv::Print: part 4 null"}),
+            engine.Problems());
+  engine.ClearProblems();
+  const auto lines = engine.DebugLines();
+  ASSERT_EQ(1U, lines.size());
+  EXPECT_EQ("xxxxxx", lines[0].line);
+  EXPECT_EQ("", lines[0].parts[3]);
+}
+
+struct UnpresetCase {
+  const char* operation;
+  // Calls the operation with an out value that was not preset and answers
+  // what the operation wrote into it.
+  std::function<std::int32_t(Engine&)> call;
+  std::int32_t written;
+};
+
+const std::vector<UnpresetCase>& UnpresetCases() {
+  static const std::vector<UnpresetCase> cases = {
+      {"IScriptHost::ReadDatum",
+       [](Engine& engine) {
+         engine.SetDatum(1, "cScr_Test", "m_i", 4);
+         const sScrDataTag tag{1, "cScr_Test", "m_i"};
+         cScrValue out = IntValue(5);
+         engine.Host().ReadDatum(&tag, &out);
+         return out.value.i;
+       },
+       4},
+      {"IPropertySrv::ReadProperty",
+       [](Engine& engine) {
+         engine.SetProperty(1, "Hue", 4);
+         cScrValue out = IntValue(0);
+         ObtainService<IPropertySrv>(engine)->ReadProperty(&out, 1, "Hue", nullptr);
+         return out.value.i;
+       },
+       4},
+      {"ILinkSrv::ListLinks",
+       [](Engine& engine) {
+         const auto links = ObtainService<ILinkSrv>(engine);
+         ILinkCursor* first = nullptr;
+         links->ListLinks(&first, 0, 0, 0);
+         ILinkCursor* second = first;
+         links->ListLinks(&second, 0, 0, 0);
+         const bool fresh = second != nullptr && second != first;
+         first->Release();
+         second->Release();
+         return fresh ? 1 : 0;
+       },
+       1},
+      {"ILinkSrv::FindLink",
+       [](Engine& engine) {
+         LinkId out = -1;
+         ObtainService<ILinkSrv>(engine)->FindLink(&out, 0, 1, 0);
+         return out;
+       },
+       0},
+      {"ILinkSrv::CreateLink",
+       [](Engine& engine) {
+         LinkId out = 5;
+         ObtainService<ILinkSrv>(engine)->CreateLink(&out, 99, 1, 2);
+         return out;
+       },
+       0},
+      {"IObjectSrv::FindNamed",
+       [](Engine& engine) {
+         ObjectId out = -1;
+         ObtainService<IObjectSrv>(engine)->FindNamed(&out, "Nothing");
+         return out;
+       },
+       0},
+      {"IObjectSrv::TestMetaproperty",
+       [](Engine& engine) {
+         std::int32_t out = -1;
+         ObtainService<IObjectSrv>(engine)->TestMetaproperty(&out, 1, -2);
+         return out;
+       },
+       0},
+      {"IObjectSrv::DescendsFrom",
+       [](Engine& engine) {
+         std::int32_t out = -1;
+         ObtainService<IObjectSrv>(engine)->DescendsFrom(&out, 1, -2);
+         return out;
+       },
+       0},
+      {"ISoundScrSrv::StartSchemaSound",
+       [](Engine& engine) {
+         std::int32_t out = -1;
+         ObtainService<ISoundScrSrv>(engine)->StartSchemaSound(&out, 1, 12, 0);
+         return out;
+       },
+       1},
+      {"ISoundScrSrv::StartTaggedSound",
+       [](Engine& engine) {
+         std::int32_t out = -1;
+         const char* tags = "Event Activate";
+         ObtainService<ISoundScrSrv>(engine)->StartTaggedSound(&out, 1, &tags, 1, 0, 0, 0);
+         return out;
+       },
+       1},
+      {"ISoundScrSrv::StopSounds",
+       [](Engine& engine) {
+         std::int32_t out = -1;
+         const char* schema = "";
+         ObtainService<ISoundScrSrv>(engine)->StopSounds(&out, 1, &schema, 0);
+         return out;
+       },
+       1},
+  };
+  return cases;
+}
+
+TEST_F(ServicesTest, AnOutValueThatDoesNotArrivePresetIsAProblemAndIsStillWritten) {
+  for (const UnpresetCase& c : UnpresetCases()) {
+    EXPECT_EQ(c.written, c.call(engine)) << c.operation;
+    EXPECT_EQ(std::vector<std::string>{std::string(c.operation) + ": out value not preset"}, engine.Problems());
+    engine.ClearProblems();
+  }
 }
 
 }  // namespace

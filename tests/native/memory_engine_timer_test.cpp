@@ -84,14 +84,58 @@ TEST_F(TimerTest, CancelledTimersNeverArriveAndOnlyRealCancellationsAreLogged) {
   const std::int32_t handle = Schedule("TurnOn", 100);
   g_pHost->CancelTimer(handle);
   g_pHost->CancelTimer(handle);
-  g_pHost->CancelTimer(12345);
   engine.Advance(1000);
   EXPECT_TRUE(Fired().empty());
-  EXPECT_EQ(3U, engine.CallCount("IScriptHost::CancelTimer"));
+  EXPECT_EQ(2U, engine.CallCount("IScriptHost::CancelTimer"));
   const auto cancelled = engine.EffectsOf<memory_engine::TimerCancelled>();
   ASSERT_EQ(1U, cancelled.size());
   EXPECT_EQ(handle, cancelled[0].handle);
   EXPECT_EQ("TurnOn", cancelled[0].name);
+}
+
+TEST_F(TimerTest, CancellingAHandleNeverIssuedIsAProblemAndASpentOneIsNot) {
+  const std::int32_t fired = Schedule("Fired", 10);
+  const std::int32_t cancelled = Schedule("Cancelled", 10);
+  g_pHost->CancelTimer(cancelled);
+  engine.Advance(10);
+  struct CancelCase {
+    std::int32_t handle;
+    bool issued;
+  };
+  for (const CancelCase& c : {CancelCase{fired, true}, CancelCase{cancelled, true}, CancelCase{0, false},
+                              CancelCase{-1, false}, CancelCase{cancelled + 1, false}}) {
+    g_pHost->CancelTimer(c.handle);
+    const std::vector<std::string> expected =
+        c.issued ? std::vector<std::string>{}
+                 : std::vector<std::string>{"IScriptHost::CancelTimer: handle " + std::to_string(c.handle) +
+                                            " never issued"};
+    EXPECT_EQ(expected, engine.Problems()) << c.handle;
+    engine.ClearProblems();
+  }
+  EXPECT_EQ(1U, engine.EffectsOf<memory_engine::TimerCancelled>().size());
+}
+
+TEST_F(TimerTest, ScheduleMessageWantsARepeatFlagOfZeroOrOneAndData) {
+  const cScrValue data = IntValue(0);
+  struct ScheduleCase {
+    std::int32_t repeat;
+    const cScrValue* data;
+    std::vector<std::string> problems;
+  };
+  const std::vector<ScheduleCase> cases = {
+      {0, &data, {}},
+      {1, &data, {}},
+      {2, &data, {"IScriptHost::ScheduleMessage: repeat flag 2"}},
+      {-1, &data, {"IScriptHost::ScheduleMessage: repeat flag -1"}},
+      {0, nullptr, {"IScriptHost::ScheduleMessage: null data"}},
+  };
+  for (const ScheduleCase& c : cases) {
+    const std::int32_t handle = g_pHost->ScheduleMessage(5, "T", 10, c.repeat, c.data);
+    EXPECT_NE(0, handle);
+    g_pHost->CancelTimer(handle);
+    EXPECT_EQ(c.problems, engine.Problems()) << c.repeat;
+    engine.ClearProblems();
+  }
 }
 
 TEST_F(TimerTest, ANoDelayTimerWaitsForTheNextAdvance) {

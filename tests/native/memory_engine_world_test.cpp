@@ -1,5 +1,6 @@
 // Objects, properties, locks, doors, containment, quest variables, random
 // numbers and what the engine shows, as the services present them.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ TEST_F(WorldTest, ObjectsAreFoundByNameAndInheritAlongArchetypesAndMetapropertie
   };
   for (const DescentCase& descent : {DescentCase{sword, 1}, DescentCase{weapon, 1}, DescentCase{item, 1},
                                      DescentCase{blessed, 1}, DescentCase{-235, 0}, DescentCase{0, 0}}) {
-    std::int32_t result = -1;
+    std::int32_t result = 0;
     objects->DescendsFrom(&result, item, descent.archetype);
     EXPECT_EQ(descent.expected, result) << descent.archetype;
   }
@@ -86,9 +87,9 @@ TEST_F(WorldTest, PropertiesAreReadAsCopiesTheCallerFrees) {
   EXPECT_STREQ("min_time=500", note.value.psz);
   EXPECT_TRUE(engine.Allocator().Owns(note.value.psz));
   engine.Allocator().Free(note.value.psz);
-  cScrValue untouched = IntValue(3);
-  properties->ReadProperty(&untouched, 8, "DesignNote", nullptr);
-  EXPECT_EQ(3, untouched.value.i);
+  cScrValue none = EmptyValue();
+  EXPECT_NE(S_OK, properties->ReadProperty(&none, 8, "DesignNote", nullptr));
+  EXPECT_EQ(kScrEmpty, none.type);
   const cScrValue hue = IntValue(4);
   properties->WriteProperty(7, "Hue", &hue);
   EXPECT_EQ(Value{4}, engine.Property(7, "Hue"));
@@ -212,6 +213,17 @@ TEST_F(WorldTest, QueuedRandomResultsComeFirstExactlyAsQueued) {
   EXPECT_EQ((std::vector<std::int32_t>{0, 0}), engine.CallsTo("IDataSrv::DrawRandomInt")[1].args);
 }
 
+TEST_F(WorldTest, QueuedResultsNeverDrawnUnbalanceTheEngine) {
+  engine.QueueRandomInt(5);
+  engine.QueueRandomReal(0.5F);
+  EXPECT_EQ(2U, engine.UnusedQueuedDraws());
+  EXPECT_FALSE(EngineBalanced(engine));
+  const auto data = ObtainService<IDataSrv>(engine);
+  data->DrawRandomInt(0, 10);
+  data->DrawRandomReal();
+  EXPECT_EQ(0U, engine.UnusedQueuedDraws());
+}
+
 TEST_F(WorldTest, DrawnIntegersCoverBothBoundsAndAReversedRangeAnswersItsLowBound) {
   const auto data = ObtainService<IDataSrv>(engine);
   engine.SeedRandom(7);
@@ -243,12 +255,12 @@ TEST_F(WorldTest, SoundsCameraFlashesAndParticlesAreRecordedWithTheirArguments) 
   const ObjectId player = engine.CreateObject("Player", playerType);
   const ObjectId flash = engine.CreateObject("Flash");
   engine.CreateLink("RenderFlash", playerType, flash);
-  std::int32_t result = 0;
+  std::array<std::int32_t, 3> results{};
   const char* tags = "Event Activate";
   const char* schema = "";
-  ObtainService<ISoundScrSrv>(engine)->StartSchemaSound(&result, player, 12, 0);
-  ObtainService<ISoundScrSrv>(engine)->StartTaggedSound(&result, 9, &tags, 9, 0, 0, 0);
-  ObtainService<ISoundScrSrv>(engine)->StopSounds(&result, 9, &schema, 0);
+  ObtainService<ISoundScrSrv>(engine)->StartSchemaSound(&results[0], player, 12, 0);
+  ObtainService<ISoundScrSrv>(engine)->StartTaggedSound(&results[1], 9, &tags, 9, 0, 0, 0);
+  ObtainService<ISoundScrSrv>(engine)->StopSounds(&results[2], 9, &schema, 0);
   ObtainService<ICameraSrv>(engine)->AttachToObject(player);
   ObtainService<ICameraSrv>(engine)->ReturnToObject(player);
   ObtainService<IDarkPowerupsSrv>(engine)->FlashFromObject(9);

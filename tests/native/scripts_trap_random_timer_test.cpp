@@ -206,9 +206,15 @@ TEST_F(TrapRandomTimerTest, StateTable) {
                                     << static_cast<int>(row.event));
     const bool locked = row.event == Event::TurnOnLocked || row.event == Event::NowLocked;
     const std::int32_t old = Enter(row.from, locked);
-    engine.QueueRandomInt(kDrawn);
+    // Only arming draws a delay.
+    const bool arms = row.handle == HandleAfter::New;
+    if (arms) {
+      engine.QueueRandomInt(kDrawn);
+    }
 
     EXPECT_EQ(0, Trigger(row.event));
+
+    EXPECT_EQ(arms ? 1U : 0U, engine.CallCount("IDataSrv::DrawRandomInt"));
 
     EXPECT_EQ(row.deferred, Deferred());
     const auto cancels = engine.CallsTo("IScriptHost::CancelTimer");
