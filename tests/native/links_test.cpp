@@ -73,6 +73,23 @@ TEST_F(LinkFunctionsTest, WalkWithoutFlavorNameTakesEveryFlavorAndAsksNoFlavorId
   EXPECT_TRUE(none.ids.empty());
 }
 
+TEST_F(LinkFunctionsTest, ANullCursorIsAnEmptyWalk) {
+  // A link every query below would find, were the cursor real.
+  engine.CreateLink("ScriptParams", a, b, "x");
+  engine.AnswerNullCursors(true);
+  Visits visits;
+  sLinkRecord record{7, 7, 7, {}};
+
+  EXPECT_EQ(0, ForEachLink("ScriptParams", a, 0, &Record, &visits, 0));
+  EXPECT_EQ(0, ForEachLinkWithData("ScriptParams", a, 0, "x", -1, &Record, &visits, 0));
+  EXPECT_EQ(0, FindLinkWithData("ScriptParams", a, 0, &record, "x", -1));
+
+  EXPECT_EQ(3U, engine.CallCount("ILinkSrv::ListLinks"));
+  EXPECT_TRUE(visits.ids.empty());
+  EXPECT_EQ(7, record.source);
+  EXPECT_TRUE(EngineBalanced(engine));
+}
+
 struct DataCase {
   const char* data;      // what the caller looks for
   std::int32_t length;   // -1: the whole text
