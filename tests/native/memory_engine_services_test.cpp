@@ -194,10 +194,9 @@ const std::vector<UnpresetCase>& UnpresetCases() {
          links->ListLinks(&first, 0, 0, 0);
          ILinkCursor* second = first;
          links->ListLinks(&second, 0, 0, 0);
-         const bool fresh = second != nullptr && second != first;
-         first->Release();
-         second->Release();
-         return fresh ? 1 : 0;
+         const ComPtr<ILinkCursor> ownedFirst(first);
+         const ComPtr<ILinkCursor> ownedSecond(second);
+         return second != nullptr && second != first ? 1 : 0;
        },
        1},
       {"ILinkSrv::FindLink",
