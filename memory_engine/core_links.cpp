@@ -12,7 +12,7 @@ LinkId Core::CreateLink(std::int32_t flavor, ObjectId from, ObjectId to, std::op
     return 0;
   }
   const LinkId id = links.Create(flavor, from, to, data);
-  effects.Add(LinkCreated{id, links.FlavorName(flavor), from, to, std::move(data)});
+  effects.Add(LinkCreated{{id, links.FlavorName(flavor), from, to, std::move(data)}});
   return id;
 }
 
@@ -22,7 +22,7 @@ bool Core::DestroyLink(LinkId link) {
     return false;
   }
   effects.Add(
-      LinkDestroyed{removed->id, links.FlavorName(removed->flavor), removed->source, removed->dest, removed->data});
+      LinkDestroyed{{removed->id, links.FlavorName(removed->flavor), removed->source, removed->dest, removed->data}});
   return true;
 }
 

@@ -30,7 +30,8 @@ struct MessageDelivered {
   Value reply;                        // the reply value after delivery
 };
 
-struct LinkCreated {
+// The link as it was when it was made or destroyed.
+struct LinkEffect {
   LinkId id = 0;
   std::string flavor;
   ObjectId source = 0;
@@ -38,13 +39,8 @@ struct LinkCreated {
   std::optional<std::string> data;
 };
 
-struct LinkDestroyed {
-  LinkId id = 0;
-  std::string flavor;
-  ObjectId source = 0;
-  ObjectId dest = 0;
-  std::optional<std::string> data;
-};
+struct LinkCreated : LinkEffect {};
+struct LinkDestroyed : LinkEffect {};
 
 struct PropertyChanged {
   ObjectId object = 0;
