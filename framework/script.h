@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <new>
 #include <vector>
 
 #include "engine/script_module.h"

@@ -5,6 +5,7 @@
 #include "module/globals.h"
 #include "scripts/note_params.h"
 #include "scripts/timers.h"
+#include "support/links.h"
 
 namespace {
 constexpr const char kClassName[] = "cScr_RandomTimer";
@@ -56,13 +57,9 @@ std::int32_t cScr_RandomTimer::OnTimer(sScrMsg* message, cScrValue* /*reply*/, s
   if (!TimerNamed(message, "TurnOn") && !TimerNamed(message, "TurnOff")) {
     return 1;
   }
+  // The relay carries the timer's own data value, not an integer.
   const auto* timer = static_cast<sScrTimerMsg*>(message);
-  // Like the plain relay, but carrying the timer's own data value.
-  const std::int32_t self = ObjectId();
-  const cScrValue data = timer->data1;
-  const cServiceRef<ILinkSrv> links(g_pHost);
-  const cServiceRef<ILinkToolsSrv> linkTools(g_pHost);
-  links->SendAlongLinks(&self, timer->timerName, linkTools->FlavorId("ControlDevice"), &data);
+  SendToControlDevices(timer->timerName, ObjectId(), timer->data1);
   return 0;
 }
 

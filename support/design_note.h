@@ -24,7 +24,7 @@ public:
   cDesignNote& operator=(const cDesignNote&) = delete;
 
   // 0 when the key is missing or the object has no note.
-  std::int32_t ParamInt(const char* key) const { return text != nullptr ? ParseParamInt(text, key) : 0; }
+  std::int32_t ParamInt(const char* key) const { return ParseParamInt(text, key); }
 
 private:
   char* text;

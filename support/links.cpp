@@ -149,13 +149,16 @@ ObjectId GetFirstLinkDest(const char* flavor, ObjectId from, ObjectId* source) {
   return record.dest;
 }
 
-std::int32_t RelayToControlDevices(const char* message, ObjectId from, std::int32_t data) {
+std::int32_t SendToControlDevices(const char* message, ObjectId from, const cScrValue& data) {
   const cServiceRef<ILinkSrv> links(g_pHost);
   const cServiceRef<ILinkToolsSrv> tools(g_pHost);
-  const cScrValue value = IntValue(data);
   const ObjectId sender = from;
   const std::int32_t flavor = tools->FlavorId("ControlDevice");
-  return links->SendAlongLinks(&sender, message, flavor, &value);
+  return links->SendAlongLinks(&sender, message, flavor, &data);
+}
+
+std::int32_t RelayToControlDevices(const char* message, ObjectId from, std::int32_t data) {
+  return SendToControlDevices(message, from, IntValue(data));
 }
 
 std::int32_t AttachMetapropertyByName(const char* name, ObjectId object) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/services.h"
+#include "framework/value.h"
 
 // Visits one link. The service and cursor are lent for the call only.
 // Answers nonzero to go on with the next link, 0 to stop the walk.
@@ -27,7 +28,11 @@ LinkId FindLinkWithData(const char* flavor, ObjectId from, ObjectId to, sLinkRec
 // The destination of one link of the flavor from the object, 0 when none.
 ObjectId GetFirstLinkDest(const char* flavor, ObjectId from, ObjectId* source);
 
-// Sends the message with the integer as data along every "ControlDevice" link.
+// Sends the message with the value as data from the object along every
+// "ControlDevice" link that starts at it.
+std::int32_t SendToControlDevices(const char* message, ObjectId from, const cScrValue& data);
+
+// The same with an integer as data.
 std::int32_t RelayToControlDevices(const char* message, ObjectId from, std::int32_t data);
 
 // Give or take the metaproperty of that name, only when needed; 0 when

@@ -18,6 +18,11 @@ protected:
     g_ScriptModule.moduleName = nullptr;
     g_ScriptModule.classIndex = 0;
   }
+  // The stand-in pointers below must not outlive the test.
+  void TearDown() override {
+    g_pHost = savedHost;
+    g_pAllocator = savedAllocator;
+  }
 
   IScriptModule* Init(const char* name) {
     IScriptModule* module = reinterpret_cast<IScriptModule*>(0x1);  // must be overwritten
@@ -25,6 +30,8 @@ protected:
     return module;
   }
 
+  IScriptHost* const savedHost = g_pHost;
+  IMalloc* const savedAllocator = g_pAllocator;
   IScriptHost* host = reinterpret_cast<IScriptHost*>(0x1000);
   IMalloc* allocator = reinterpret_cast<IMalloc*>(0x2000);
 };
