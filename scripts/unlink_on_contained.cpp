@@ -2,6 +2,7 @@
 
 #include "framework/service_ref.h"
 #include "module/globals.h"
+#include "scripts/player.h"
 #include "support/links.h"
 
 namespace {
@@ -49,9 +50,7 @@ std::int32_t cScr_ContainedUnlink::OnContained(sScrMsg* message, cScrValue* /*re
     return 1;
   }
   const cServiceRef<IObjectSrv> objects(g_pHost);
-  std::int32_t player = 0;
-  objects->FindNamed(&player, "Player");
-  if (contained->container != player) {
+  if (contained->container != FindPlayer(objects.get())) {
     return 1;
   }
   ForEachLinkWithData("ScriptParams", ObjectId(), 0, "Unlink", -1, &UnlinkMarked, this, 0);

@@ -36,8 +36,9 @@ protected:
   IMalloc* allocator = reinterpret_cast<IMalloc*>(0x2000);
 };
 
-const std::vector<std::string> kClassNames = {"TrapRandomness", "TrapRandomTimer", "TrapRelayRepeat",
-                                              "UnlinkOnContained", "DoorFrobInert"};
+const std::vector<std::string> kClassNames = {
+    "TrapRandomness",   "TrapRandomTimer",  "TrapRelayRepeat", "UnlinkOnContained", "DoorFrobInert",
+    "TrapDisarmPlayer", "TolvaneObjective", "TrapRenderFlash", "BloodSword",        "TolvaneValidator"};
 
 TEST_F(ModuleEntryTest, InitStoresPointersAndHandsOutOneReference) {
   const char name[] = "tolvane";
@@ -66,6 +67,7 @@ TEST_F(ModuleEntryTest, ClassIterationYieldsEveryRowThenNull) {
     names.emplace_back(row->className);
   }
   EXPECT_EQ(kClassNames, names);
+  EXPECT_EQ(10U, g_ClassCount);
   EXPECT_EQ(nullptr, module->NextClassEntry(nullptr));
   EXPECT_EQ(module->FirstClassEntry(nullptr), &g_ClassTable[0]);
 }

@@ -1,0 +1,62 @@
+#include "scripts/trap_disarm_player.h"
+
+#include "framework/service_ref.h"
+#include "module/globals.h"
+#include "scripts/player.h"
+#include "support/links.h"
+
+namespace {
+
+// The archetypes whose descendants are taken, tested in this order.
+constexpr ObjectId kConfiscated[] = {-235, -59, -140, -1953, -2546};
+
+bool IsConfiscated(IObjectSrv* objects, ObjectId item) {
+  for (const ObjectId archetype : kConfiscated) {
+    std::int32_t descends = 0;
+    objects->DescendsFrom(&descends, item, archetype);
+    if (descends != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// One "Contains" link of the player. The item leaves the inventory while the
+// walk goes on; the walk always continues to the last link.
+std::int32_t ConfiscateItem(ILinkSrv* /*links*/, ILinkCursor* cursor, void* context, std::intptr_t extra) {
+  sLinkRecord contained{};
+  cursor->CurrentLink(&contained);
+  const ObjectId item = contained.dest;
+  if (!IsConfiscated(reinterpret_cast<IObjectSrv*>(extra), item)) {
+    return 1;
+  }
+  const cServiceRef<IContainSrv> contain(g_pHost);
+  contain->TakeOut(item, 0);
+  contain->PutInto(item, static_cast<cScript*>(context)->ObjectId(), 0, 1);
+  return 1;
+}
+
+}  // namespace
+
+void cScr_DisarmPlayer::RegisterHandlers() {
+  cScript::RegisterHandlers();
+  RegisterHandler("TurnOn", &cScr_DisarmPlayer::OnTurnOn);
+  RegisterHandler("TurnOff", &cScr_DisarmPlayer::OnTurnOff);
+}
+
+// Without a "Player" object the walk is over object 0's links, as the engine
+// answers them.
+std::int32_t cScr_DisarmPlayer::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+  const cServiceRef<IObjectSrv> objects(g_pHost);
+  const auto player = FindPlayer(objects.get());
+  ForEachLink("Contains", player, 0, &ConfiscateItem, this, reinterpret_cast<std::intptr_t>(objects.get()));
+  return 0;
+}
+
+std::int32_t cScr_DisarmPlayer::OnTurnOff(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+  const cServiceRef<IObjectSrv> objects(g_pHost);
+  const auto player = FindPlayer(objects.get());
+  const cServiceRef<IContainSrv> contain(g_pHost);
+  contain->TransferContents(ObjectId(), player, 1);
+  return 0;
+}
