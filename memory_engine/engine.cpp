@@ -220,7 +220,9 @@ std::size_t Engine::UnusedQueuedDraws() const { return core->random.Unused(); }
 
 // --- services and references ---
 
-void Engine::WithdrawService(const GUID& iid, bool withdrawn) { core->registry.SetWithdrawn(iid, withdrawn); }
+void Engine::WithdrawService(const GUID& iid, bool withdrawn, std::int32_t answersFirst) {
+  core->registry.SetWithdrawn(iid, withdrawn, answersFirst);
+}
 std::int32_t Engine::RefsOfService(const GUID& iid) const { return core->registry.RefsOf(iid); }
 std::int32_t Engine::OutstandingServiceRefs() const { return core->registry.Outstanding(); }
 std::int32_t Engine::LiveCursors() const { return core->liveCursors; }

@@ -34,7 +34,7 @@
 //   nothing is stored. The store survives SaveAndReload().
 // - Out values: the module presets each before the call, and one that arrives
 //   otherwise is a problem ("<Interface>::<Operation>: out value not
-//   preset"): ReadDatum's value integer 0 or empty, ReadProperty's empty;
+//   preset"): the values of ReadDatum and ReadProperty integer 0 or empty;
 //   ListLinks's cursor null; the ids and flags of FindLink, CreateLink,
 //   FindNamed, TestMetaproperty, DescendsFrom and the sound results 0.
 // - Allocator: every block is tracked; leaks, frees of unknown or freed blocks
@@ -43,6 +43,8 @@
 //   reference-counted object, answered by QueryService (ITraitManager only by
 //   QueryInterface on the script manager). Withdraw<I>() makes one missing:
 //   QueryService answers null, QueryInterface E_NOINTERFACE and null.
+//   Withdraw<I>(n) lets it answer n more requests first, to fail a handler
+//   part way through; Restore<I>() offers it again either way.
 //   OutstandingReferences() counts every reference handed out and not given
 //   back (services, cursors, the script manager, the allocator).
 // - World: objects with positive ids, archetypes and metaproperties with
@@ -262,9 +264,10 @@ public:
   std::size_t UnusedQueuedDraws() const;
 
   // --- services and references ---
+  // The service goes missing after answering `answersFirst` more requests.
   template <class I>
-  void Withdraw() {
-    WithdrawService(ServiceIid<I>(), true);
+  void Withdraw(std::int32_t answersFirst = 0) {
+    WithdrawService(ServiceIid<I>(), true, answersFirst);
   }
   template <class I>
   void Restore() {
@@ -306,7 +309,7 @@ private:
       return ServiceTraits<I>::iid;
     }
   }
-  void WithdrawService(const GUID& iid, bool withdrawn);
+  void WithdrawService(const GUID& iid, bool withdrawn, std::int32_t answersFirst = 0);
   std::int32_t RefsOfService(const GUID& iid) const;
   const EffectLog& Log() const;
 

@@ -9,7 +9,7 @@ namespace memory_engine {
 HRESULT COM_CALL PropertyService::ReadProperty(cScrValue* out, ObjectId object, const char* property,
                                                const char* field) {
   core.calls.Record("IPropertySrv::ReadProperty", {object}, {TextOf(property), TextOf(field)});
-  core.ExpectPreset(IsPresetEmpty(*out), "IPropertySrv::ReadProperty");
+  core.ExpectPreset(IsPresetEmpty(*out) || IsPresetZero(*out), "IPropertySrv::ReadProperty");
   const auto value = core.world.Property(object, TextOf(property));
   if (!value) {
     return kEngineFailure;

@@ -13,9 +13,18 @@ const ServiceRegistry::Entry* ServiceRegistry::FindEntry(const GUID& iid) const 
   return nullptr;
 }
 
-IUnknown* ServiceRegistry::Find(const GUID& iid, Reached reached) const {
-  const Entry* entry = FindEntry(iid);
-  return entry != nullptr && entry->reached == reached && !entry->withdrawn ? entry->object : nullptr;
+IUnknown* ServiceRegistry::Find(const GUID& iid, Reached reached) {
+  auto* entry = const_cast<Entry*>(FindEntry(iid));
+  if (entry == nullptr || entry->reached != reached) {
+    return nullptr;
+  }
+  if (entry->answersLeft == 0) {
+    entry->withdrawn = true;
+    entry->answersLeft = -1;
+  } else if (entry->answersLeft > 0) {
+    --entry->answersLeft;
+  }
+  return entry->withdrawn ? nullptr : entry->object;
 }
 
 std::string ServiceRegistry::NameOf(const GUID& iid) const {
@@ -23,10 +32,12 @@ std::string ServiceRegistry::NameOf(const GUID& iid) const {
   return entry != nullptr ? entry->counter->Name() : "unknown";
 }
 
-void ServiceRegistry::SetWithdrawn(const GUID& iid, bool withdrawn) {
+void ServiceRegistry::SetWithdrawn(const GUID& iid, bool withdrawn, std::int32_t answersFirst) {
   for (Entry& entry : entries) {
     if (SameGuid(entry.iid, iid)) {
-      entry.withdrawn = withdrawn;
+      const bool waits = withdrawn && answersFirst > 0;
+      entry.withdrawn = withdrawn && !waits;
+      entry.answersLeft = waits ? answersFirst : -1;
       return;
     }
   }

@@ -86,6 +86,25 @@ TEST_F(ServicesTest, AWithdrawnServiceIsMissingAndTheOthersStay) {
   }
 }
 
+TEST_F(ServicesTest, AWithdrawalCanWaitForSomeAnswersUntilRestored) {
+  const GUID& iid = ServiceTraits<IDataSrv>::iid;
+  engine.Withdraw<IDataSrv>(2);
+  std::vector<bool> answered;
+  for (int i = 0; i < 4; ++i) {
+    IUnknown* service = host.QueryService(iid);
+    answered.push_back(service != nullptr);
+    if (service != nullptr) {
+      service->Release();
+    }
+  }
+  EXPECT_EQ((std::vector<bool>{true, true, false, false}), answered);
+
+  engine.Restore<IDataSrv>();
+  IUnknown* restored = host.QueryService(iid);
+  ASSERT_NE(nullptr, restored);
+  restored->Release();
+}
+
 TEST_F(ServicesTest, TheTraitManagerIsReachedOnlyThroughQueryInterface) {
   const GUID& iid = ServiceTraits<ITraitManager>::iid;
   EXPECT_EQ(nullptr, host.QueryService(iid));
@@ -182,7 +201,7 @@ const std::vector<UnpresetCase>& UnpresetCases() {
       {"IPropertySrv::ReadProperty",
        [](Engine& engine) {
          engine.SetProperty(1, "Hue", 4);
-         cScrValue out = IntValue(0);
+         cScrValue out = IntValue(7);
          ObtainService<IPropertySrv>(engine)->ReadProperty(&out, 1, "Hue", nullptr);
          return out.value.i;
        },
