@@ -13,13 +13,15 @@
 typedef EngineObject* (*ObjectAccessor)(void);
 
 static const ObjectAccessor kServices[] = {
-    debug_print_service, data_service, lock_service,       property_service, object_service,
-    door_service,        link_service, link_tools_service, quest_service,
+    debug_print_service, data_service,  lock_service,       property_service, object_service,
+    door_service,        link_service,  link_tools_service, quest_service,    contain_service,
+    camera_service,      sound_service, powerups_service,   particle_service,
 };
 
 static const ObjectAccessor kReferenced[] = {
     script_host_object, allocator_object, debug_print_service, data_service,       lock_service,  property_service,
-    object_service,     door_service,     link_service,        link_tools_service, quest_service,
+    object_service,     door_service,     link_service,        link_tools_service, quest_service, contain_service,
+    camera_service,     sound_service,    powerups_service,    particle_service,   trait_manager,
 };
 
 void engine_reset(void) {
@@ -32,9 +34,11 @@ void engine_reset(void) {
   door_reset();
   quest_reset();
   link_reset();
+  trait_reset();
   for (size_t i = 0; i < sizeof kServices / sizeof kServices[0]; ++i) {
     host_offer(kServices[i]());
   }
+  host_offer_interface(trait_manager());
   // A reference kept by the module was reported by the scene that lost it.
   for (size_t i = 0; i < sizeof kReferenced / sizeof kReferenced[0]; ++i) {
     kReferenced[i]()->refs = 0;

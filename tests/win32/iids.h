@@ -16,5 +16,11 @@ extern const InterfaceId IID_ObjectSrv;
 extern const InterfaceId IID_PropertySrv;
 extern const InterfaceId IID_DoorSrv;
 extern const InterfaceId IID_QuestSrv;
+extern const InterfaceId IID_ContainSrv;
+extern const InterfaceId IID_TraitManager;
+extern const InterfaceId IID_CameraSrv;
+extern const InterfaceId IID_SoundScrSrv;
+extern const InterfaceId IID_DarkPowerupsSrv;
+extern const InterfaceId IID_PGroupSrv;
 
 #endif

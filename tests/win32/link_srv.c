@@ -1,3 +1,4 @@
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -23,28 +24,36 @@ SLOT(ILinkCursorVtbl, Advance, 7);
 
 typedef struct ILinkSrvVtbl {
   IUNKNOWN_SLOTS;
-  ReservedSlot reserved3to5[3];
+  ReservedSlot reserved3to4[2];
+  int32_t(COMCALL* CreateLink)(void* self, int32_t* out, int32_t flavor, int32_t from, int32_t to);
   int32_t(COMCALL* DestroyLink)(void* self, int32_t link);
   ReservedSlot reserved7;
   int32_t(COMCALL* ListLinks)(void* self, void** out, int32_t flavor, int32_t from, int32_t to);
-  ReservedSlot reserved9to10[2];
+  int32_t(COMCALL* FindLink)(void* self, int32_t* out, int32_t flavor, int32_t from, int32_t to);
+  ReservedSlot reserved10;
   int32_t(COMCALL* SendAlongLinks)(void* self, const int32_t* from, const char* message, int32_t flavor,
                                    const cScrValue* data);
 } ILinkSrvVtbl;
+SLOT(ILinkSrvVtbl, CreateLink, 5);
 SLOT(ILinkSrvVtbl, DestroyLink, 6);
 SLOT(ILinkSrvVtbl, ListLinks, 8);
+SLOT(ILinkSrvVtbl, FindLink, 9);
 SLOT(ILinkSrvVtbl, SendAlongLinks, 11);
 
 typedef struct ILinkToolsSrvVtbl {
   IUNKNOWN_SLOTS;
   ReservedSlot reserved3to4[2];
   int32_t(COMCALL* FlavorId)(void* self, const char* name);
+  ReservedSlot reserved6;
+  int32_t(COMCALL* ReadLink)(void* self, int32_t link, sLinkRecord* out);
 } ILinkToolsSrvVtbl;
 SLOT(ILinkToolsSrvVtbl, FlavorId, 5);
+SLOT(ILinkToolsSrvVtbl, ReadLink, 7);
 
-enum { kMaxLinks = 16 };
+enum { kMaxLinks = 32 };
 
-static const char* const kFlavors[] = {NULL, "ControlDevice", "ScriptParams"};
+static const char* const kFlavors[] = {
+    NULL, "ControlDevice", "ScriptParams", "Contains", "ParticleAttachement", "SoundDescription", "RenderFlash"};
 enum { kFlavorCount = sizeof kFlavors / sizeof kFlavors[0] };
 
 typedef struct Link {
@@ -78,16 +87,24 @@ static int32_t flavor_of(const char* name) {
   return 0;
 }
 
-int32_t link_add(const char* flavor, int32_t from, int32_t to, const char* data) {
+static int32_t add(int32_t flavor, int32_t from, int32_t to, const char* data) {
   if (linkCount == kMaxLinks) {
     fatal("more than %d links", kMaxLinks);
   }
-  const int32_t id = flavor_of(flavor);
-  if (id == 0) {
-    fatal("no link flavor %s in this host", flavor);
-  }
-  links[linkCount++] = (Link){id, from, to, data, 1};
+  links[linkCount++] = (Link){flavor, from, to, data, 1};
   return linkCount;
+}
+
+static int32_t known_flavor(const char* name) {
+  const int32_t id = flavor_of(name);
+  if (id == 0) {
+    fatal("no link flavor %s in this host", name);
+  }
+  return id;
+}
+
+int32_t link_add(const char* flavor, int32_t from, int32_t to, const char* data) {
+  return add(known_flavor(flavor), from, to, data);
 }
 
 int link_cursors_open(void) { return cursorsOpen; }
@@ -95,6 +112,45 @@ int link_cursors_open(void) { return cursorsOpen; }
 void link_reset(void) { linkCount = cursorsOpen = 0; }
 
 static Link* live_link(int32_t id) { return id >= 1 && id <= linkCount && links[id - 1].alive ? &links[id - 1] : NULL; }
+
+static int matches(const Link* link, int32_t flavor, int32_t from, int32_t to) {
+  return (flavor == 0 || link->flavor == flavor) && (from == 0 || link->from == from) && (to == 0 || link->to == to);
+}
+
+// The first live link that matches, 0 when none; 0 in flavor, from or to means any.
+static int32_t first_match(int32_t flavor, int32_t from, int32_t to) {
+  for (int32_t id = 1; id <= linkCount; ++id) {
+    const Link* link = live_link(id);
+    if (link != NULL && matches(link, flavor, from, to)) {
+      return id;
+    }
+  }
+  return 0;
+}
+
+int32_t link_find(const char* flavor, int32_t from, int32_t to) { return first_match(known_flavor(flavor), from, to); }
+
+int32_t link_remove(int32_t id) {
+  Link* link = live_link(id);
+  if (link == NULL) {
+    fatal("no live link %ld to remove", (long)id);
+  }
+  link->alive = 0;
+  return link->to;
+}
+
+const char* link_dests(const char* flavor, int32_t from, char* buffer, size_t size) {
+  const int32_t id = known_flavor(flavor);
+  size_t used = 0;
+  buffer[0] = '\0';
+  for (int32_t i = 1; i <= linkCount && used < size; ++i) {
+    const Link* link = live_link(i);
+    if (link != NULL && matches(link, id, from, 0)) {
+      used += (size_t)snprintf(buffer + used, size - used, "%s%ld", used == 0 ? "" : ",", (long)link->to);
+    }
+  }
+  return used == 0 ? "none" : buffer;
+}
 
 static void skip_destroyed(Cursor* cursor) {
   while (cursor->position < cursor->count && live_link(cursor->ids[cursor->position]) == NULL) {
@@ -125,12 +181,16 @@ static int32_t COMCALL cursor_at_end(void* self) {
   return cursor->position >= cursor->count;
 }
 
+static void fill_record(const Link* link, sLinkRecord* out) {
+  out->source = link->from;
+  out->dest = link->to;
+  out->flavor = (int16_t)link->flavor;
+}
+
 static int32_t COMCALL cursor_current_link(void* self, sLinkRecord* out) {
   const Link* link = cursor_link(self, "CurrentLink");
   if (link != NULL) {
-    out->source = link->from;
-    out->dest = link->to;
-    out->flavor = (int16_t)link->flavor;
+    fill_record(link, out);
   }
   return 0;
 }
@@ -180,8 +240,7 @@ static int32_t COMCALL list_links(void* self, void** out, int32_t flavor, int32_
   *cursor = (Cursor){.com = {&kCursorVtbl, &IID_Unknown, "ILinkCursor", 1}};
   for (int32_t id = 1; id <= linkCount; ++id) {
     const Link* link = live_link(id);
-    if (link != NULL && (flavor == 0 || link->flavor == flavor) && (from == 0 || link->from == from) &&
-        (to == 0 || link->to == to)) {
+    if (link != NULL && matches(link, flavor, from, to)) {
       cursor->ids[cursor->count++] = id;
     }
   }
@@ -192,6 +251,29 @@ static int32_t COMCALL list_links(void* self, void** out, int32_t flavor, int32_
 
 static const char* flavor_name(int32_t flavor) {
   return flavor >= 1 && flavor < kFlavorCount ? kFlavors[flavor] : "(no such flavor)";
+}
+
+static int32_t COMCALL find_link(void* self, int32_t* out, int32_t flavor, int32_t from, int32_t to) {
+  (void)self;
+  if (*out != 0) {
+    fault("ILinkSrv::FindLink: the link out value must be preset to 0");
+  }
+  *out = first_match(flavor, from, to);
+  return 0;
+}
+
+static int32_t COMCALL create_link(void* self, int32_t* out, int32_t flavor, int32_t from, int32_t to) {
+  (void)self;
+  if (*out != 0) {
+    fault("ILinkSrv::CreateLink: the link out value must be preset to 0");
+  }
+  effect("CreateLink %ld -> %ld %s", (long)from, (long)to, flavor_name(flavor));
+  if (flavor < 1 || flavor >= kFlavorCount || from == 0 || to == 0) {
+    fault("ILinkSrv::CreateLink: a link needs a known flavor and two objects");
+    return 1;
+  }
+  *out = add(flavor, from, to, NULL);
+  return 0;
 }
 
 static int32_t COMCALL destroy_link(void* self, int32_t id) {
@@ -223,20 +305,26 @@ static int32_t COMCALL flavor_id(void* self, const char* name) {
   return id;
 }
 
+static int32_t COMCALL read_link(void* self, int32_t id, sLinkRecord* out) {
+  (void)self;
+  const Link* link = live_link(id);
+  if (link == NULL) {
+    fault("ILinkToolsSrv::ReadLink(%ld): no such link", (long)id);
+    return 1;
+  }
+  fill_record(link, out);
+  return 0;
+}
+
 static const ILinkSrvVtbl kLinkVtbl = {
-    ENGINE_OBJECT_IUNKNOWN,
-    .reserved3to5 = {RESERVED(3)},
-    .DestroyLink = destroy_link,
-    .reserved7 = reserved_slot,
-    .ListLinks = list_links,
-    .reserved9to10 = {RESERVED(2)},
-    .SendAlongLinks = send_along_links,
+    ENGINE_OBJECT_IUNKNOWN,      .reserved3to4 = {RESERVED(2)}, .CreateLink = create_link,
+    .DestroyLink = destroy_link, .reserved7 = reserved_slot,    .ListLinks = list_links,
+    .FindLink = find_link,       .reserved10 = reserved_slot,   .SendAlongLinks = send_along_links,
 };
 
 static const ILinkToolsSrvVtbl kToolsVtbl = {
-    ENGINE_OBJECT_IUNKNOWN,
-    .reserved3to4 = {RESERVED(2)},
-    .FlavorId = flavor_id,
+    ENGINE_OBJECT_IUNKNOWN,     .reserved3to4 = {RESERVED(2)}, .FlavorId = flavor_id,
+    .reserved6 = reserved_slot, .ReadLink = read_link,
 };
 
 static EngineObject linkObject = {&kLinkVtbl, &IID_LinkSrv, "ILinkSrv", 0};

@@ -6,10 +6,12 @@
 #include "script_host.h"
 #include "suites.h"
 
-// The rows in table order; they arrive with their scripts.
-static const char* const kRows[] = {"TrapRandomness", "TrapRandomTimer", "TrapRelayRepeat", "UnlinkOnContained",
-                                    "DoorFrobInert"};
+// The rows in table order.
+static const char* const kRows[] = {"TrapRandomness", "TrapRandomTimer",  "TrapRelayRepeat",  "UnlinkOnContained",
+                                    "DoorFrobInert",  "TrapDisarmPlayer", "TolvaneObjective", "TrapRenderFlash",
+                                    "BloodSword",     "TolvaneValidator"};
 enum { kRowCount = sizeof kRows / sizeof kRows[0] };
+_Static_assert(kRowCount == 10, "the module offers ten scripts");
 
 static const ScriptModuleFields* fields(IScriptModule* module) { return (const ScriptModuleFields*)module; }
 

@@ -12,11 +12,13 @@ typedef struct IObjectSrvVtbl {
   int32_t(COMCALL* AttachMetaproperty)(void* self, int32_t object, int32_t metaproperty);
   int32_t(COMCALL* DetachMetaproperty)(void* self, int32_t object, int32_t metaproperty);
   int32_t(COMCALL* TestMetaproperty)(void* self, int32_t* out, int32_t object, int32_t metaproperty);
+  int32_t(COMCALL* DescendsFrom)(void* self, int32_t* out, int32_t object, int32_t archetype);
 } IObjectSrvVtbl;
 SLOT(IObjectSrvVtbl, FindNamed, 12);
 SLOT(IObjectSrvVtbl, AttachMetaproperty, 13);
 SLOT(IObjectSrvVtbl, DetachMetaproperty, 14);
 SLOT(IObjectSrvVtbl, TestMetaproperty, 15);
+SLOT(IObjectSrvVtbl, DescendsFrom, 16);
 
 enum { kMaxNames = 8, kMaxGiven = 8 };
 
@@ -92,6 +94,15 @@ static int32_t COMCALL test_metaproperty(void* self, int32_t* out, int32_t objec
   return 0;
 }
 
+static int32_t COMCALL descends_from_call(void* self, int32_t* out, int32_t object, int32_t archetype) {
+  (void)self;
+  if (*out != 0) {
+    fault("IObjectSrv::DescendsFrom(%ld, %ld): the out value must be preset to 0", (long)object, (long)archetype);
+  }
+  *out = descends_from(object, archetype);
+  return 0;
+}
+
 static int32_t COMCALL attach_metaproperty(void* self, int32_t object, int32_t metaproperty) {
   (void)self;
   effect("AttachMetaproperty %ld %s", (long)object, name_of(metaproperty));
@@ -122,6 +133,7 @@ static const IObjectSrvVtbl kVtbl = {
     .AttachMetaproperty = attach_metaproperty,
     .DetachMetaproperty = detach_metaproperty,
     .TestMetaproperty = test_metaproperty,
+    .DescendsFrom = descends_from_call,
 };
 
 static EngineObject object = {&kVtbl, &IID_ObjectSrv, "IObjectSrv", 0};

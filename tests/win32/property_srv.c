@@ -3,6 +3,7 @@
 
 #include "allocator.h"
 #include "check.h"
+#include "effects.h"
 #include "iids.h"
 #include "records.h"
 #include "services.h"
@@ -11,17 +12,21 @@ typedef struct IPropertySrvVtbl {
   IUNKNOWN_SLOTS;
   ReservedSlot reserved3to4[2];
   int32_t(COMCALL* ReadProperty)(void* self, cScrValue* out, int32_t object, const char* name, const char* field);
-  ReservedSlot reserved6to11[6];
+  ReservedSlot reserved6;
+  int32_t(COMCALL* WriteProperty)(void* self, int32_t object, const char* name, const cScrValue* value);
+  ReservedSlot reserved8to11[4];
   int32_t(COMCALL* HasProperty)(void* self, int32_t object, const char* name);
 } IPropertySrvVtbl;
 SLOT(IPropertySrvVtbl, ReadProperty, 5);
+SLOT(IPropertySrvVtbl, WriteProperty, 7);
 SLOT(IPropertySrvVtbl, HasProperty, 12);
 
-enum { kMaxProperties = 8, kTextSize = 96 };
+enum { kMaxProperties = 8, kNameSize = 32, kTextSize = 96 };
 
+// The name is copied: the module may write a property under a name it does not keep.
 typedef struct Property {
   int32_t object;
-  const char* name;
+  char name[kNameSize];
   int isText;
   int32_t number;
   char text[kTextSize];
@@ -45,8 +50,12 @@ static Property* obtain(int32_t object, const char* name) {
     if (count == kMaxProperties) {
       fatal("more than %d properties", kMaxProperties);
     }
+    if (strlen(name) >= kNameSize) {
+      fatal("property name longer than %d bytes", kNameSize - 1);
+    }
     property = &properties[count++];
-    *property = (Property){.object = object, .name = name};
+    *property = (Property){.object = object};
+    strcpy(property->name, name);
   }
   return property;
 }
@@ -84,8 +93,8 @@ static int32_t COMCALL read_property(void* self, cScrValue* out, int32_t object,
   if (field != NULL) {
     fault("IPropertySrv::ReadProperty(%ld, %s): the field name must be null", (long)object, name);
   }
-  if (out->type != VALUE_EMPTY) {
-    fault("IPropertySrv::ReadProperty(%ld, %s): the value must be preset to empty", (long)object, name);
+  if (out->value != 0 || (out->type != VALUE_EMPTY && out->type != VALUE_INT)) {
+    fault("IPropertySrv::ReadProperty(%ld, %s): the value must be preset to empty or integer 0", (long)object, name);
   }
   const Property* property = find(object, name);
   if (property == NULL) {
@@ -100,9 +109,26 @@ static int32_t COMCALL read_property(void* self, cScrValue* out, int32_t object,
   return 0;
 }
 
+// The engine keeps a copy; this host keeps integers and texts.
+static int32_t COMCALL write_property(void* self, int32_t object, const char* name, const cScrValue* value) {
+  (void)self;
+  char text[96];
+  effect("WriteProperty %ld %s %s", (long)object, name, value_text(value, text, sizeof text));
+  if (value->type == VALUE_INT) {
+    property_set_int(object, name, (int32_t)value->value);
+  } else if (value->type == VALUE_STRING) {
+    property_set_text(object, name, (const char*)(uintptr_t)value->value);
+  } else {
+    fault("IPropertySrv::WriteProperty(%ld, %s): this host keeps integers and texts only", (long)object, name);
+    return 1;
+  }
+  return 0;
+}
+
 static const IPropertySrvVtbl kVtbl = {
-    ENGINE_OBJECT_IUNKNOWN,         .reserved3to4 = {RESERVED(2)}, .ReadProperty = read_property,
-    .reserved6to11 = {RESERVED(6)}, .HasProperty = has_property,
+    ENGINE_OBJECT_IUNKNOWN,      .reserved3to4 = {RESERVED(2)},   .ReadProperty = read_property,
+    .reserved6 = reserved_slot,  .WriteProperty = write_property, .reserved8to11 = {RESERVED(4)},
+    .HasProperty = has_property,
 };
 
 static EngineObject object = {&kVtbl, &IID_PropertySrv, "IPropertySrv", 0};

@@ -7,6 +7,7 @@
 #include "check.h"
 #include "effects.h"
 #include "engine.h"
+#include "script_host.h"
 #include "services.h"
 
 static IScriptModule* module;
@@ -74,16 +75,26 @@ void deliver(const Subject* subject, HostMessage* message, int32_t answer, const
   }
   const int blocks = allocator_live_blocks();
   effects_clear();
+  const HostMessage handed = *message;
   cScrValue reply = {0, VALUE_EMPTY};
+  host_handling(&message->base, &reply);
   const int32_t result = subject->script->vtbl->HandleMessage(subject->script, &message->base, &reply, 0);
+  const cScrValue answered = *host_answered();
+  host_handling(NULL, NULL);
   check_int(answer, result, "%s: answer", label);
   check_effects(label, effects);
+  check_true(memcmp(&handed, message, sizeof handed) == 0, "%s: the record comes back as it was handed over", label);
+  check_true(reply.type == answered.type && reply.value == answered.value,
+             "%s: the reply holds what a forward's receiver answered, else stays empty", label);
   engine_check_balanced(label);
   check_int(blocks, allocator_live_blocks(), "%s: allocator blocks balanced", label);
 }
 
 static void build(HostMessage* message, const Subject* subject, const Step* step) {
   message_init(message, step->sender, subject->object, step->message, step->data1);
+  if (step->time != 0) {
+    message->base.time = step->time;
+  }
   if (_stricmp(step->message, "Timer") == 0) {
     message->timer.timerName = step->text;
   } else if (_stricmp(step->message, "Sim") == 0) {
@@ -101,6 +112,10 @@ void run_steps(const Subject* subject, const Step* steps, size_t count) {
     if (steps[i].draw.queued) {
       random_queue(steps[i].draw.result);
     }
+    if (steps[i].roll.queued) {
+      random_queue_real(steps[i].roll.result);
+    }
+    host_answer_forwards(steps[i].reply);
     deliver(subject, &message, steps[i].answer, steps[i].effects);
   }
 }

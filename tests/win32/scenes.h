@@ -10,7 +10,7 @@
 #include "messages.h"
 #include "module_api.h"
 
-enum { kMaxEffects = 8 };
+enum { kMaxEffects = 10 };
 
 // A result for IDataSrv::DrawRandomInt, queued right before the message.
 typedef struct Draw {
@@ -18,13 +18,22 @@ typedef struct Draw {
   int32_t result;
 } Draw;
 
+// A result for IDataSrv::DrawRandomReal, queued right before the message.
+typedef struct RealDraw {
+  int queued;
+  float result;
+} RealDraw;
+
 typedef struct Step {
   Draw draw;
+  RealDraw roll;
   const char* message;
   int32_t sender;
+  int32_t time;  // the record's time stamp when nonzero, else the engine's usual one
   cScrValue data1;
   const char* text;  // "Timer": timerName
   int32_t words[2];  // "Sim": starting; "Contained": event and container
+  cScrValue reply;   // what the receiver answers if the module forwards the record
   int32_t answer;
   const char* effects[kMaxEffects];  // in order; the list ends at the first null
 } Step;
@@ -43,6 +52,8 @@ Subject subject_create(const char* name, int32_t object);
 // The engine's last Release, which must answer 0.
 void subject_release(Subject* subject);
 
+// Besides the answer and the effects: the record comes back as it was handed
+// over, and the reply stays empty unless a forward's receiver answered into it.
 void deliver(const Subject* subject, HostMessage* message, int32_t answer, const char* const* effects);
 void run_steps(const Subject* subject, const Step* steps, size_t count);
 

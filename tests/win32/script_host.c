@@ -31,10 +31,12 @@ SLOT(IScriptHostVtbl, ReadDatum, 30);
 SLOT(IScriptHostVtbl, WriteDatum, 31);
 _Static_assert(sizeof(IScriptHostVtbl) == 32 * sizeof(void*), "IScriptHost has 32 operations");
 
-enum { kMaxServices = 16, kFirstTimer = 1001 };
+enum { kMaxServices = 24, kFirstTimer = 1001 };
 
+// A service is answered either by QueryService or by QueryInterface, never by both.
 typedef struct Offer {
   EngineObject* service;
+  int byInterface;
   int withdrawn;
 } Offer;
 
@@ -43,7 +45,14 @@ static int offerCount;
 static int32_t nextTimer = kFirstTimer;
 static sScrMsg lastDelivered;
 
-void host_offer(EngineObject* service) {
+// The record that HandleMessage is running with, its reply, and what a
+// receiver answers when the module forwards that very record.
+static const sScrMsg* handling;
+static const cScrValue* handlingReply;
+static cScrValue forwardAnswer;
+static cScrValue answered;
+
+static void offer(EngineObject* service, int byInterface) {
   for (int i = 0; i < offerCount; ++i) {
     if (offers[i].service == service) {
       offers[i].withdrawn = 0;
@@ -53,8 +62,12 @@ void host_offer(EngineObject* service) {
   if (offerCount == kMaxServices) {
     fatal("more than %d services", kMaxServices);
   }
-  offers[offerCount++] = (Offer){service, 0};
+  offers[offerCount++] = (Offer){service, byInterface, 0};
 }
+
+void host_offer(EngineObject* service) { offer(service, 0); }
+
+void host_offer_interface(EngineObject* service) { offer(service, 1); }
 
 void host_withdraw(const InterfaceId* iid) {
   for (int i = 0; i < offerCount; ++i) {
@@ -67,19 +80,44 @@ void host_withdraw(const InterfaceId* iid) {
 void host_reset(void) {
   nextTimer = kFirstTimer;
   memset(&lastDelivered, 0, sizeof lastDelivered);
+  handling = NULL;
+  handlingReply = NULL;
+  forwardAnswer = answered = (cScrValue){0, VALUE_EMPTY};
 }
 
 const sScrMsg* host_last_delivered(void) { return &lastDelivered; }
 
-static EngineObject* COMCALL query_service(IScriptHost* self, const InterfaceId* iid) {
-  (void)self;
+void host_answer_forwards(cScrValue answer) { forwardAnswer = answer; }
+
+void host_handling(const sScrMsg* message, const cScrValue* reply) {
+  handling = message;
+  handlingReply = reply;
+  answered = (cScrValue){0, VALUE_EMPTY};
+}
+
+const cScrValue* host_answered(void) { return &answered; }
+
+static EngineObject* offered(const InterfaceId* iid, int byInterface) {
   for (int i = 0; i < offerCount; ++i) {
-    if (!offers[i].withdrawn && same_iid(offers[i].service->iid, iid)) {
+    if (!offers[i].withdrawn && offers[i].byInterface == byInterface && same_iid(offers[i].service->iid, iid)) {
       ++offers[i].service->refs;
       return offers[i].service;
     }
   }
   return NULL;
+}
+
+static EngineObject* COMCALL query_service(IScriptHost* self, const InterfaceId* iid) {
+  (void)self;
+  return offered(iid, 0);
+}
+
+static int32_t COMCALL query_interface(void* self, const InterfaceId* iid, void** out) {
+  if (same_iid(iid, &IID_Unknown)) {
+    return engine_object_query_interface(self, iid, out);
+  }
+  *out = offered(iid, 1);
+  return *out != NULL ? RESULT_OK : RESULT_NO_INTERFACE;
 }
 
 static int empty_value(const cScrValue* value) { return value->type == VALUE_EMPTY && value->value == 0; }
@@ -106,13 +144,22 @@ static void check_relayed_record(sScrMsg* message, const cScrValue* reply) {
   check_true(reply != NULL && empty_value(reply), "DeliverMessage: the reply is an empty value");
 }
 
+// A record is either the one being handled, passed on with its own reply,
+// whose receiver's answer lands in that reply, or one the module built.
 static int32_t COMCALL deliver_message(IScriptHost* self, sScrMsg* message, cScrValue* reply) {
   (void)self;
-  check_relayed_record(message, reply);
+  const int forwarded = message == handling;
+  if (!forwarded) {
+    check_relayed_record(message, reply);
+  } else if (reply != handlingReply) {
+    fault("DeliverMessage: a forwarded record must come with the reply it was handled with");
+  } else {
+    *reply = answered = forwardAnswer;
+  }
   lastDelivered = *message;
   char data[96];
-  effect("DeliverMessage %ld -> %ld %s %s", (long)message->sender, (long)message->receiver, message->messageName,
-         value_text(&message->data1, data, sizeof data));
+  effect("DeliverMessage %ld -> %ld %s %s%s", (long)message->sender, (long)message->receiver, message->messageName,
+         value_text(&message->data1, data, sizeof data), forwarded ? " (forwarded)" : "");
   return 0;
 }
 
@@ -164,10 +211,19 @@ static int32_t COMCALL write_datum(IScriptHost* self, const sScrDataTag* tag, co
 }
 
 static const IScriptHostVtbl kVtbl = {
-    ENGINE_OBJECT_IUNKNOWN,          .reserved3to11 = {RESERVED(9)},      .QueryService = query_service,
-    .reserved13to20 = {RESERVED(8)}, .DeliverMessage = deliver_message,   .CancelTimer = cancel_timer,
-    .reserved23to27 = {RESERVED(5)}, .ScheduleMessage = schedule_message, .HasDatum = has_datum,
-    .ReadDatum = read_datum,         .WriteDatum = write_datum,
+    .QueryInterface = query_interface,
+    .AddRef = engine_object_add_ref,
+    .Release = engine_object_release,
+    .reserved3to11 = {RESERVED(9)},
+    .QueryService = query_service,
+    .reserved13to20 = {RESERVED(8)},
+    .DeliverMessage = deliver_message,
+    .CancelTimer = cancel_timer,
+    .reserved23to27 = {RESERVED(5)},
+    .ScheduleMessage = schedule_message,
+    .HasDatum = has_datum,
+    .ReadDatum = read_datum,
+    .WriteDatum = write_datum,
 };
 
 static EngineObject object = {&kVtbl, &IID_Unknown, "IScriptHost", 0};

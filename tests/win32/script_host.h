@@ -10,14 +10,23 @@
 IScriptHost* script_host(void);
 EngineObject* script_host_object(void);
 
-// The services QueryService answers with; a withdrawn one answers null.
+// The services QueryService answers with, and those that QueryInterface
+// answers with (the trait manager); a withdrawn one is not answered.
 void host_offer(EngineObject* service);
+void host_offer_interface(EngineObject* service);
 void host_withdraw(const InterfaceId* iid);
 
-// Forgets what the last scene delivered and scheduled.
+// Forgets what the last scene delivered, scheduled and answered.
 void host_reset(void);
 
 // A copy of the last record the module passed to DeliverMessage.
 const sScrMsg* host_last_delivered(void);
+
+// The record HandleMessage runs with and its reply. Delivering that record
+// again is a forward: the receiver's answer, as set here, goes into its reply.
+void host_handling(const sScrMsg* message, const cScrValue* reply);
+void host_answer_forwards(cScrValue answer);
+// What a forward of the current record wrote into its reply; empty when none.
+const cScrValue* host_answered(void);
 
 #endif

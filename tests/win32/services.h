@@ -3,6 +3,7 @@
 #ifndef TOLVANE_HOST_SERVICES_H
 #define TOLVANE_HOST_SERVICES_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "com.h"
@@ -10,9 +11,10 @@
 // IDebugPrintSrv: each printed line becomes an effect "Print p1|p2|...|p8".
 EngineObject* debug_print_service(void);
 
-// IDataSrv: DrawRandomInt answers the queued results in order.
+// IDataSrv: DrawRandomInt and DrawRandomReal answer the queued results of their kind in order.
 EngineObject* data_service(void);
 void random_queue(int32_t result);
+void random_queue_real(float result);
 int random_pending(void);
 void random_reset(void);
 
@@ -43,10 +45,36 @@ void door_set_state(int32_t door, int32_t state);
 void door_reset(void);
 
 // ILinkSrv and ILinkToolsSrv over one link table; cursors are counted while open.
+// Link ids count up from 1 and are never reused.
 EngineObject* link_service(void);
 EngineObject* link_tools_service(void);
 int32_t link_add(const char* flavor, int32_t from, int32_t to, const char* data);
+// The first live link of the flavor between the two (0 = any object), 0 when none.
+int32_t link_find(const char* flavor, int32_t from, int32_t to);
+// Answers the removed link's destination.
+int32_t link_remove(int32_t id);
+// The destinations of the object's live links of the flavor in id order, "17,18", or "none".
+const char* link_dests(const char* flavor, int32_t from, char* buffer, size_t size);
 int link_cursors_open(void);
 void link_reset(void);
+
+// ITraitManager, which the script host answers through QueryInterface: one
+// archetype per object; DescendsFrom follows the chain above the object.
+EngineObject* trait_manager(void);
+void archetype_set(int32_t object, int32_t archetype);
+int32_t archetype_of(int32_t object);
+int descends_from(int32_t object, int32_t archetype);
+void trait_reset(void);
+
+// IContainSrv over the "Contains" links, from container to item.
+EngineObject* contain_service(void);
+
+// ICameraSrv: each call shows the flash that the object's archetype links to with "RenderFlash".
+EngineObject* camera_service(void);
+
+// ISoundScrSrv, IDarkPowerupsSrv and IPGroupSrv only log what they are asked.
+EngineObject* sound_service(void);
+EngineObject* powerups_service(void);
+EngineObject* particle_service(void);
 
 #endif

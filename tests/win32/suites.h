@@ -18,5 +18,10 @@ void check_trap_random_timer(void);
 void check_trap_relay_repeat(void);
 void check_unlink_on_contained(void);
 void check_door_frob_inert(void);
+void check_trap_disarm_player(void);
+void check_tolvane_objective(void);
+void check_trap_render_flash(void);
+void check_blood_sword(void);
+void check_tolvane_validator(void);
 
 #endif

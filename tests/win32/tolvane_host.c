@@ -43,6 +43,11 @@ static int run_checks(HMODULE library, const char* path) {
   check_trap_relay_repeat();
   check_unlink_on_contained();
   check_door_frob_inert();
+  check_trap_disarm_player();
+  check_tolvane_objective();
+  check_trap_render_flash();
+  check_blood_sword();
+  check_tolvane_validator();
 
   check_int(0, allocator_live_blocks(), "no allocator block left at the end");
   check_true(FreeLibrary(library) != 0, "FreeLibrary");
