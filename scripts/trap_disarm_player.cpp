@@ -21,18 +21,24 @@ bool IsConfiscated(IObjectSrv* objects, ObjectId item) {
   return false;
 }
 
+struct sConfiscation {
+  IObjectSrv* objects;
+  ObjectId into;
+};
+
 // One "Contains" link of the player. The item leaves the inventory while the
 // walk goes on; the walk always continues to the last link.
-std::int32_t ConfiscateItem(ILinkSrv* /*links*/, ILinkCursor* cursor, void* context, std::intptr_t extra) {
+std::int32_t ConfiscateItem(ILinkSrv* /*links*/, ILinkCursor* cursor, void* context, std::intptr_t /*extra*/) {
+  const auto* confiscation = static_cast<const sConfiscation*>(context);
   sLinkRecord contained{};
   cursor->CurrentLink(&contained);
   const ObjectId item = contained.dest;
-  if (!IsConfiscated(reinterpret_cast<IObjectSrv*>(extra), item)) {
+  if (!IsConfiscated(confiscation->objects, item)) {
     return 1;
   }
   const cServiceRef<IContainSrv> contain(g_pHost);
   contain->TakeOut(item, 0);
-  contain->PutInto(item, static_cast<cScript*>(context)->ObjectId(), 0, 1);
+  contain->PutInto(item, confiscation->into, 0, 1);
   return 1;
 }
 
@@ -49,7 +55,8 @@ void cScr_DisarmPlayer::RegisterHandlers() {
 std::int32_t cScr_DisarmPlayer::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   const cServiceRef<IObjectSrv> objects(g_pHost);
   const auto player = FindPlayer(objects.get());
-  ForEachLink("Contains", player, 0, &ConfiscateItem, this, reinterpret_cast<std::intptr_t>(objects.get()));
+  sConfiscation confiscation{objects.get(), ObjectId()};
+  ForEachLink("Contains", player, 0, &ConfiscateItem, &confiscation, 0);
   return 0;
 }
 
