@@ -25,3 +25,13 @@ inline bool CancelStoredTimer(const cScrPersistentInt& handle) {
   g_pHost->CancelTimer(timer);
   return true;
 }
+
+// Cancels the stored timer, if any, and stores 0 for it: no timer runs.
+// Answers whether there was one.
+inline bool StopStoredTimer(cScrPersistentInt& handle) {
+  if (!CancelStoredTimer(handle)) {
+    return false;
+  }
+  handle.Set(0);
+  return true;
+}

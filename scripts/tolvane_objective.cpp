@@ -110,9 +110,7 @@ std::int32_t cScr_TolvaneObjective::OnItsComingToMe() {
   if (!RollTrigger()) {
     return 1;
   }
-  if (CancelStoredTimer(m_hSmallTimerHandle)) {
-    m_hSmallTimerHandle.Set(0);
-  }
+  StopStoredTimer(m_hSmallTimerHandle);
   RelayToControlDevices("TurnOn", ObjectId(), 0);
   return 0;
 }
@@ -126,9 +124,7 @@ std::int32_t cScr_TolvaneObjective::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*
   if (locked.AsInt() != 0) {
     return 1;
   }
-  if (CancelStoredTimer(m_hBigTimerHandle)) {
-    m_hBigTimerHandle.Set(0);
-  }
+  StopStoredTimer(m_hBigTimerHandle);
   if (RollTrigger()) {
     RelayToControlDevices("TurnOn", ObjectId(), 0);
   } else {

@@ -64,8 +64,7 @@ std::int32_t cScr_RandomTimer::OnTimer(sScrMsg* message, cScrValue* /*reply*/, s
 }
 
 std::int32_t cScr_RandomTimer::OnNowLocked(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
-  if (CancelStoredTimer(m_hTimerHandle)) {
-    m_hTimerHandle.Set(0);
+  if (StopStoredTimer(m_hTimerHandle)) {
     m_iDeferred.Set(1);
   }
   return 0;

@@ -63,8 +63,6 @@ std::int32_t cScr_RepeatingRelay::OnTimer(sScrMsg* message, cScrValue* /*reply*/
     return 0;
   }
   // The series only ends by cancelling its periodic timer.
-  if (CancelStoredTimer(m_hTimerHandle)) {
-    m_hTimerHandle.Set(0);
-  }
+  StopStoredTimer(m_hTimerHandle);
   return 0;
 }

@@ -3,9 +3,12 @@
 // a frob from the inventory ends in a flash.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/native/engine_fixture.h"

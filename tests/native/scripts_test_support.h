@@ -82,16 +82,20 @@ inline std::int32_t DeliverUnnamedTimer(Engine& engine, ObjectId to) {
 inline std::string MissingService(const std::string& service) { return "interface not available (" + service + ")"; }
 
 // One service a test takes away and gives back, named as the failure report
-// names it.
+// names it. It may go only after answering some requests, to fail a handler
+// part way through.
 struct sWithdrawn {
   const char* name;
-  void (*withdraw)(Engine& engine);
+  void (*withdrawAfter)(Engine& engine, std::int32_t answersFirst);
   void (*restore)(Engine& engine);
+
+  void withdraw(Engine& engine, std::int32_t answersFirst = 0) const { withdrawAfter(engine, answersFirst); }
 };
 
 template <class I>
 sWithdrawn Without(const char* name) {
-  return {name, [](Engine& engine) { engine.Withdraw<I>(); }, [](Engine& engine) { engine.Restore<I>(); }};
+  return {name, [](Engine& engine, std::int32_t answersFirst) { engine.Withdraw<I>(answersFirst); },
+          [](Engine& engine) { engine.Restore<I>(); }};
 }
 
 }  // namespace scripts_test

@@ -145,11 +145,7 @@ TEST_F(TrapDisarmPlayerTest, AMissingServiceIsReportedAndWhatMovedStaysMoved) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.missing.name) + " on " + c.message);
     engine.ClearEffects();
-    c.missing.withdraw(engine);
-    if (c.answersFirst != 0) {
-      c.missing.restore(engine);
-      engine.Withdraw<IContainSrv>(c.answersFirst);
-    }
+    c.missing.withdraw(engine, c.answersFirst);
 
     EXPECT_EQ(1, engine.Send(trap, c.message));
 

@@ -150,21 +150,22 @@ TEST_F(TrapRenderFlashTest, WithSeveralFlashesEachStepReplacesTheLinkFoundThen) 
 TEST_F(TrapRenderFlashTest, NoPlayerNoArchetypeOrNoTrapFlashTouchesNothing) {
   const struct {
     const char* what;
-    void (*arrange)(Engine& engine, ObjectId player, ObjectId trap);
+    bool player;
+    bool archetype;
+    bool trapFlash;
   } cases[] = {
-      {"no archetype", [](Engine& engine, ObjectId, ObjectId) { engine.CreateObject("Player"); }},
-      {"no player", [](Engine& engine, ObjectId, ObjectId) { engine.CreateArchetype("avatar"); }},
-      {"no trap flash",
-       [](Engine& engine, ObjectId, ObjectId) { engine.CreateObject("Player", engine.CreateArchetype("avatar")); }},
-  };
+      {"no archetype", true, false, true}, {"no player", false, true, true}, {"no trap flash", true, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Engine bare;
     const ObjectId trapHere = bare.CreateObject("trap");
-    if (std::string(c.what) != "no trap flash") {
+    const ObjectId avatarHere = c.archetype ? bare.CreateArchetype("avatar") : 0;
+    if (c.player) {
+      bare.CreateObject("Player", avatarHere);
+    }
+    if (c.trapFlash) {
       bare.CreateLink("RenderFlash", trapHere, bare.CreateObject("flash"));
     }
-    c.arrange(bare, 0, trapHere);
     bare.Attach(trapHere, "TrapRenderFlash");
     bare.ClearEffects();
 
@@ -198,11 +199,7 @@ TEST_F(TrapRenderFlashTest, AMissingServiceNeverLeavesTheArchetypeWithTheTrapsFl
     SCOPED_TRACE(testing::Message() << c.missing.name << " after " << c.answersFirst);
     const LinkId before = engine.Links("RenderFlash", avatar).at(0).id;
     engine.ClearEffects();
-    if (c.answersFirst != 0) {
-      engine.Withdraw<ILinkSrv>(c.answersFirst);
-    } else {
-      c.missing.withdraw(engine);
-    }
+    c.missing.withdraw(engine, c.answersFirst);
 
     EXPECT_EQ(1, engine.Send(trap, "TurnOn"));
 
