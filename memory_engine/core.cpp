@@ -4,7 +4,7 @@
 
 namespace memory_engine {
 
-Core::Core() {
+Core::Core(ModuleEntry entry) : roster(host, allocator, entry) {
   registry.Add(linkService, Reached::ByQueryService);
   registry.Add(linkToolsService, Reached::ByQueryService);
   registry.Add(objectService, Reached::ByQueryService);

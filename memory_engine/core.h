@@ -28,7 +28,7 @@ namespace memory_engine {
 
 class Core {
 public:
-  Core();
+  explicit Core(ModuleEntry entry);
   Core(const Core&) = delete;
   Core& operator=(const Core&) = delete;
 
@@ -75,14 +75,14 @@ public:
 
   TrackingAllocator allocator;
   CallLog calls;
-  EffectLog effects;
+  std::int64_t now = 0;
+  EffectLog effects{now};
   std::vector<std::string> problems;
   DataStore store;
   World world;
   LinkTable links;
   TimerQueue timers;
   RandomSource random;
-  std::int64_t now = 0;
   std::int32_t liveCursors = 0;
   bool nullCursors = false;  // ListLinks answers no cursor
 
@@ -104,7 +104,7 @@ public:
   ServiceRegistry registry;
   ScriptManager host{*this};
   // Last, so that instances go before the services they may still call.
-  ScriptRoster roster{host, allocator};
+  ScriptRoster roster;
 };
 
 }  // namespace memory_engine

@@ -46,10 +46,13 @@ std::vector<std::int32_t> Core::Deliver(sScrMsg& message, cScrValue* reply) {
   const std::size_t logged = effects.Add(Describe(message));
   // Each instance is held for its call, in case the call releases scripts.
   std::vector<std::int32_t> answers;
-  for (IScript* instance : roster.InstancesOn(message.receiver)) {
-    instance->AddRef();
-    const ComPtr<IScript> held(instance);
-    answers.push_back(held->HandleMessage(&message, reply, 0));
+  {
+    const EffectLog::Nesting nested(effects);
+    for (IScript* instance : roster.InstancesOn(message.receiver)) {
+      instance->AddRef();
+      const ComPtr<IScript> held(instance);
+      answers.push_back(held->HandleMessage(&message, reply, 0));
+    }
   }
   // A handler may have cleared the log meanwhile.
   if (logged < effects.All().size()) {

@@ -4,6 +4,7 @@ namespace memory_engine {
 
 std::size_t EffectLog::Add(Effect effect) {
   effects.push_back(std::move(effect));
+  contexts.push_back(EffectContext{clock, depth});
   return effects.size() - 1;
 }
 

@@ -121,13 +121,39 @@ using Effect = std::variant<MessageDelivered, LinkCreated, LinkDestroyed, Proper
                             DoorStateChanged, TimerScheduled, TimerCancelled, SchemaSoundStarted, TaggedSoundStarted,
                             SoundsStopped, CameraCalled, FlashShown, ParticlesSet, DebugPrinted>;
 
+// When an entry was logged, and how many deliveries it was nested in: an
+// entry logged while a message's handlers run sits one level below it.
+struct EffectContext {
+  std::int64_t time = 0;
+  std::int32_t depth = 0;
+};
+
 class EffectLog {
 public:
+  // Reads the engine's clock for every entry.
+  explicit EffectLog(const std::int64_t& clock) : clock(clock) {}
+
   // The index of the new entry.
   std::size_t Add(Effect effect);
   Effect& At(std::size_t index) { return effects.at(index); }
   const std::vector<Effect>& All() const { return effects; }
-  void Clear() { effects.clear(); }
+  const EffectContext& ContextAt(std::size_t index) const { return contexts.at(index); }
+  void Clear() {
+    effects.clear();
+    contexts.clear();
+  }
+
+  // Held while a delivery runs its handlers.
+  class Nesting {
+  public:
+    explicit Nesting(EffectLog& log) : log(log) { ++log.depth; }
+    ~Nesting() { --log.depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+  private:
+    EffectLog& log;
+  };
 
   template <class Kind>
   std::vector<Kind> Of() const {
@@ -141,7 +167,10 @@ public:
   }
 
 private:
+  const std::int64_t& clock;
+  std::int32_t depth = 0;
   std::vector<Effect> effects;
+  std::vector<EffectContext> contexts;
 };
 
 }  // namespace memory_engine

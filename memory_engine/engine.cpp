@@ -4,7 +4,7 @@
 
 namespace memory_engine {
 
-Engine::Engine() : core(std::make_unique<Core>()) {}
+Engine::Engine(ModuleEntry entry) : core(std::make_unique<Core>(entry)) {}
 
 Engine::~Engine() = default;
 
@@ -234,6 +234,7 @@ std::int32_t Engine::OutstandingReferences() const {
 // --- logs and checks ---
 
 const std::vector<Effect>& Engine::Effects() const { return core->effects.All(); }
+const EffectContext& Engine::EffectContextAt(std::size_t index) const { return core->effects.ContextAt(index); }
 const EffectLog& Engine::Log() const { return core->effects; }
 
 std::vector<MessageDelivered> Engine::Messages(const std::string& name, ObjectId receiver) const {

@@ -2,8 +2,8 @@
 // every native test of the module runs.
 //
 // What it promises:
-// - Loading: the constructor calls ScriptModuleInit("tolvane", host, 0,
-//   allocator, &module) and walks the class table with FirstClassEntry and
+// - Loading: the constructor calls the module's entry (ScriptModuleInit)
+//   ("tolvane", host, 0, allocator, &module) and walks the class table with FirstClassEntry and
 //   NextClassEntry. Attach() builds one instance per (object, script name)
 //   through the row's factory; the engine owns the factory's reference and
 //   releases every instance, latest attached first, on SaveAndReload(),
@@ -110,6 +110,7 @@
 #include "framework/service_ids.h"
 #include "memory_engine/call_log.h"
 #include "memory_engine/effects.h"
+#include "memory_engine/module_entry.h"
 #include "memory_engine/timer_queue.h"
 #include "memory_engine/tracking_allocator.h"
 #include "memory_engine/value.h"
@@ -167,7 +168,10 @@ class Core;
 
 class Engine {
 public:
+  // Loads the module linked into this program (not in the Windows build,
+  // which loads the real library and passes its export).
   Engine();
+  explicit Engine(ModuleEntry entry);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -283,6 +287,8 @@ public:
 
   // --- logs and checks ---
   const std::vector<Effect>& Effects() const;
+  // When the entry was logged, and how deep in nested deliveries.
+  const EffectContext& EffectContextAt(std::size_t index) const;
   template <class Kind>
   std::vector<Kind> EffectsOf() const {
     return Log().Of<Kind>();

@@ -11,7 +11,16 @@ std::int32_t RandomSource::DrawInt(std::int32_t low, std::int32_t high) {
   if (low > high) {
     return low;
   }
-  return std::uniform_int_distribution<std::int32_t>(low, high)(generator);
+  // Our own mapping onto the range, by rejection so every result is equally
+  // likely: a standard distribution's mapping differs between libraries, and
+  // traces must be the same whichever build drew the numbers.
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+  const std::uint64_t limit = (std::uint64_t{1} << 32) / span * span;
+  std::uint64_t draw = generator();
+  while (draw >= limit) {
+    draw = generator();
+  }
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(draw % span));
 }
 
 float RandomSource::DrawReal() {

@@ -1,7 +1,6 @@
 #include "memory_engine/script_roster.h"
 
 #include "framework/text.h"
-#include "module/script_module.h"
 
 namespace memory_engine {
 
@@ -11,8 +10,8 @@ constexpr int kMaxClassRows = 4096;
 constexpr char kModuleName[] = "tolvane";
 }  // namespace
 
-ScriptRoster::ScriptRoster(IScriptHost& host, IMalloc& allocator) {
-  ScriptModuleInit(kModuleName, &host, 0, &allocator, &module);
+ScriptRoster::ScriptRoster(IScriptHost& host, IMalloc& allocator, ModuleEntry entry) {
+  entry(kModuleName, &host, 0, &allocator, &module);
   if (module != nullptr) {
     moduleName = module->GetModuleName();
     WalkClassTable();

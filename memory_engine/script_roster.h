@@ -10,13 +10,14 @@
 #include "engine/script_host.h"
 #include "engine/script_module.h"
 #include "engine/services.h"
+#include "memory_engine/module_entry.h"
 
 namespace memory_engine {
 
 class ScriptRoster {
 public:
-  // Calls ScriptModuleInit and walks the class table.
-  ScriptRoster(IScriptHost& host, IMalloc& allocator);
+  // Calls the module's entry and walks the class table.
+  ScriptRoster(IScriptHost& host, IMalloc& allocator, ModuleEntry entry);
   // Releases the instances, then the engine's reference to the module.
   ~ScriptRoster();
   ScriptRoster(const ScriptRoster&) = delete;

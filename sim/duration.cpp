@@ -1,0 +1,101 @@
+#include "sim/duration.h"
+
+#include <cctype>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+constexpr std::int64_t kMsPerSecond = 1000;
+constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
+// The engine's clock and message times are 32-bit.
+constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max();
+
+std::optional<std::int64_t> UnitScale(std::string_view unit) {
+  if (unit.empty() || unit == "ms") {
+    return 1;
+  }
+  if (unit == "s") {
+    return kMsPerSecond;
+  }
+  if (unit == "min") {
+    return kMsPerMinute;
+  }
+  return std::nullopt;
+}
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+std::optional<std::int64_t> ParseDuration(std::string_view text) {
+  std::size_t at = 0;
+  std::int64_t whole = 0;
+  std::size_t digits = 0;
+  for (; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
+    whole = whole * 10 + (text[at] - '0');
+    if (whole > kLongest) {
+      return std::nullopt;
+    }
+  }
+  // The fraction as a count of units of 10^-fractionDigits.
+  std::int64_t fraction = 0;
+  std::int64_t fractionScale = 1;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
+      if (fractionScale >= kMsPerMinute * 1000) {
+        return std::nullopt;
+      }
+      fraction = fraction * 10 + (text[at] - '0');
+      fractionScale *= 10;
+    }
+  }
+  if (digits == 0) {
+    return std::nullopt;
+  }
+  if (at < text.size() && text[at] == ' ') {
+    ++at;
+  }
+  const auto scale = UnitScale(text.substr(at));
+  if (!scale) {
+    return std::nullopt;
+  }
+  // A fraction must come to whole milliseconds.
+  if ((fraction * *scale) % fractionScale != 0) {
+    return std::nullopt;
+  }
+  const std::int64_t ms = whole * *scale + fraction * *scale / fractionScale;
+  if (ms > kLongest) {
+    return std::nullopt;
+  }
+  return ms;
+}
+
+std::string FormatDuration(std::int64_t ms) {
+  if (ms < 0) {
+    return "-" + FormatDuration(-ms);
+  }
+  const auto seconds = [](std::int64_t part) {
+    std::string text = std::to_string(part / kMsPerSecond);
+    if (part % kMsPerSecond != 0) {
+      std::string millis = std::to_string(kMsPerSecond + part % kMsPerSecond).substr(1);
+      millis.erase(millis.find_last_not_of('0') + 1);
+      text += "." + millis;
+    }
+    return text + "s";
+  };
+  if (ms < kMsPerSecond) {
+    return std::to_string(ms) + "ms";
+  }
+  if (ms < kMsPerMinute) {
+    return seconds(ms);
+  }
+  std::string text = std::to_string(ms / kMsPerMinute) + "min";
+  if (ms % kMsPerMinute != 0) {
+    text += " " + seconds(ms % kMsPerMinute);
+  }
+  return text;
+}
+
+}  // namespace sim

@@ -1,0 +1,19 @@
+// Times in a level file and in the trace, in milliseconds of virtual time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+// "250ms", "1.5s", "35min" or a plain number of ms; none when the text is not
+// a time of zero or more.
+std::optional<std::int64_t> ParseDuration(std::string_view text);
+
+// "1.5s", "250ms", "35min", "1min 30s": the shortest exact form, as a
+// designer would write it back into a level.
+std::string FormatDuration(std::int64_t ms);
+
+}  // namespace sim

@@ -1,0 +1,222 @@
+#include "sim/expectations.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "sim/duration.h"
+
+namespace sim {
+
+namespace {
+
+using memory_engine::Value;
+
+std::string TimingWords(const Timing& timing) {
+  std::string words = timing.never ? " never" : "";
+  if (!timing.window) {
+    return timing.never ? words : " at some time";
+  }
+  if (timing.window->from == timing.window->to) {
+    return words + " at " + FormatDuration(timing.window->from);
+  }
+  return words + " within " + FormatDuration(timing.window->from) + ".." + FormatDuration(timing.window->to);
+}
+
+bool InWindow(const Timing& timing, std::int64_t t) {
+  return !timing.window || (t >= timing.window->from && t <= timing.window->to);
+}
+
+// "1.334s (from Lever #2), 2s and 3 more", one entry per event.
+template <class Describe>
+std::string List(const std::vector<const TraceEvent*>& events, Describe describe) {
+  constexpr std::size_t kShown = 5;
+  std::string list;
+  for (std::size_t i = 0; i < events.size() && i < kShown; ++i) {
+    list += (i == 0 ? "" : ", ") + describe(*events[i]);
+  }
+  if (events.size() > kShown) {
+    list += " and " + std::to_string(events.size() - kShown) + " more";
+  }
+  return list;
+}
+
+std::vector<const TraceEvent*> Select(const std::vector<TraceEvent>& events,
+                                      const std::function<bool(const TraceEvent&)>& keep) {
+  std::vector<const TraceEvent*> selected;
+  for (const TraceEvent& event : events) {
+    if (keep(event)) {
+      selected.push_back(&event);
+    }
+  }
+  return selected;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+ExpectationResult CheckMessage(const MessageExpectation& expected, const std::vector<TraceEvent>& events,
+                               const ObjectNames& names) {
+  const ObjectId to = names.IdOf(expected.to.value);
+  const ObjectId from = expected.from ? names.IdOf(expected.from->value) : 0;
+  const auto isMessageToReceiver = [&](const TraceEvent& event) {
+    return event.kind == "message" && event.to == to && EqualNoCase(event.name.c_str(), expected.message.value.c_str());
+  };
+  const auto matches = [&](const TraceEvent& event) {
+    return isMessageToReceiver(event) && (!expected.from || event.from == from) &&
+           (!expected.data || event.data == expected.data->value);
+  };
+  const auto when = [&](const TraceEvent& event) {
+    std::string text = FormatDuration(event.t);
+    if (!expected.from) {
+      text += " from " + names.Label(event.from);
+    }
+    return text;
+  };
+  const auto whenWithDetails = [&](const TraceEvent& event) {
+    const std::string data = ValueText(event.data);
+    return FormatDuration(event.t) + " from " + names.Label(event.from) + (data.empty() ? "" : " with data " + data);
+  };
+
+  ExpectationResult result;
+  result.what = Quoted(expected.message.value) + (expected.from ? " from " + expected.from->value : "") + " to " +
+                expected.to.value + (expected.data ? " with data " + ValueText(expected.data->value) : "") +
+                TimingWords(expected.timing);
+  const auto all = Select(events, matches);
+  const auto inWindow =
+      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(expected.timing, event.t); });
+  if (expected.timing.never) {
+    result.held = inWindow.empty();
+    result.account = result.held ? "it did not arrive" : "it arrived at " + List(inWindow, when);
+    return result;
+  }
+  result.held = !inWindow.empty();
+  if (result.held) {
+    result.account = "it arrived at " + List(inWindow, when);
+  } else if (!all.empty()) {
+    result.account = "it arrived at " + List(all, when) + " instead";
+  } else if (const auto similar = Select(events, isMessageToReceiver); !similar.empty()) {
+    result.account = "no such message; " + Quoted(expected.message.value) + " did arrive at " + expected.to.value +
+                     " at " + List(similar, whenWithDetails);
+  } else if (const auto received = Select(events, [&](const TraceEvent& event) {
+               return event.kind == "message" && event.to == to;
+             });
+             !received.empty()) {
+    result.account = "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received " +
+                     List(received, [&](const TraceEvent& event) {
+                       return Quoted(event.name) + " at " + FormatDuration(event.t);
+                     });
+  } else {
+    result.account = expected.to.value + " received no message at all";
+  }
+  return result;
+}
+
+ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events) {
+  const auto matches = [&](const TraceEvent& event) {
+    return event.kind == "debug" && event.name.find(expected.text.value) != std::string::npos;
+  };
+  const auto when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + Quoted(event.name); };
+  ExpectationResult result;
+  result.what = "a debug line with " + Quoted(expected.text.value) + TimingWords(expected.timing);
+  const auto inWindow =
+      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(expected.timing, event.t); });
+  if (expected.timing.never) {
+    result.held = inWindow.empty();
+    result.account = result.held ? "none was printed" : "printed at " + List(inWindow, when);
+    return result;
+  }
+  result.held = !inWindow.empty();
+  if (result.held) {
+    result.account = "printed at " + List(inWindow, when);
+  } else if (const auto all = Select(events, matches); !all.empty()) {
+    result.account = "printed at " + List(all, when) + " instead";
+  } else if (const auto printed = Select(events, [](const TraceEvent& event) { return event.kind == "debug"; });
+             !printed.empty()) {
+    result.account = "the debug lines were: " + List(printed, when);
+  } else {
+    result.account = "no debug line was printed";
+  }
+  return result;
+}
+
+namespace {
+
+// Answers what the check expects and what the engine holds, in words.
+struct StateWords {
+  const memory_engine::Engine& engine;
+  const ObjectNames& names;
+  ExpectationResult& result;
+
+  ObjectId Id(const Located<std::string>& name) const { return names.IdOf(name.value); }
+
+  void Compare(const std::string& expected, const std::string& found) const {
+    result.held = expected == found;
+    result.account = found;
+  }
+
+  void operator()(const DoorCheck& check) const {
+    static const char* const kStates[] = {"closed", "open", "closing", "opening"};
+    const std::int32_t state = engine.DoorState(Id(check.door));
+    result.what = "door " + check.door.value + " is " + check.state.value;
+    Compare("it is " + check.state.value,
+            "it is " + std::string(state >= 0 && state <= 3 ? kStates[state] : "in state " + std::to_string(state)));
+  }
+  void operator()(const LockedCheck& check) const {
+    result.what = check.object.value + (check.locked ? " is locked" : " is unlocked");
+    result.held = engine.IsLocked(Id(check.object)) == check.locked;
+    result.account = engine.IsLocked(Id(check.object)) ? "it is locked" : "it is unlocked";
+  }
+  void operator()(const LinkCheck& check) const {
+    auto links = engine.Links(check.flavor.value, Id(check.from), Id(check.to));
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [&](const memory_engine::LinkInfo& link) {
+                                 return check.data && link.data != check.data->value;
+                               }),
+                links.end());
+    result.what = std::string(check.exists ? "a " : "no ") + check.flavor.value + " link from " + check.from.value +
+                  " to " + check.to.value + (check.data ? " with data " + Quoted(check.data->value) : "");
+    result.held = links.empty() != check.exists;
+    result.account = links.empty() ? "there is none" : "there is " + std::to_string(links.size());
+  }
+  void operator()(const ContainsCheck& check) const {
+    const ObjectId holder = engine.ContainerOf(Id(check.item));
+    result.what = check.container.value + (check.exists ? " holds " : " does not hold ") + check.item.value;
+    result.held = (holder == Id(check.container)) == check.exists;
+    result.account = holder == 0 ? check.item.value + " is in no container"
+                                 : check.item.value + " is in " + names.Label(holder);
+  }
+  void operator()(const PropertyCheck& check) const {
+    const auto value = engine.Property(Id(check.object), check.property.value);
+    result.what = "property " + check.property.value + " of " + check.object.value +
+                  (check.value ? " is " + ValueText(check.value->value) : " is absent");
+    result.held = check.value ? value == check.value->value : !value.has_value();
+    result.account = value ? "it is " + ValueText(*value) : "it is absent";
+  }
+  void operator()(const MetapropertyCheck& check) const {
+    const bool has = engine.HasMetaproperty(Id(check.object), Id(check.metaproperty));
+    result.what = check.object.value + (check.exists ? " has " : " lacks ") + "metaproperty " + check.metaproperty.value;
+    result.held = has == check.exists;
+    result.account = has ? "it has it" : "it lacks it";
+  }
+  void operator()(const StoredCheck& check) const {
+    const auto value = engine.Datum(Id(check.object), check.className.value, check.variable.value);
+    result.what = check.className.value + "." + check.variable.value + " of " + check.object.value +
+                  (check.value ? " is stored as " + std::to_string(check.value->value) : " is not stored");
+    result.held = check.value ? value == Value(check.value->value) : !value.has_value();
+    result.account = value ? "it is stored as " + ValueText(*value) : "nothing is stored";
+  }
+};
+
+}  // namespace
+
+ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
+                             const ObjectNames& names) {
+  ExpectationResult result;
+  std::visit(StateWords{engine, names, result}, expected.check);
+  result.what += " at " + FormatDuration(engine.Now());
+  result.account += " at " + FormatDuration(engine.Now());
+  return result;
+}
+
+}  // namespace sim

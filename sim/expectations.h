@@ -1,0 +1,21 @@
+// Checks the expectations of a level against a run: messages and debug lines
+// against the trace once it is complete, state checks against the engine at
+// their moment.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "memory_engine/memory_engine.h"
+#include "sim/level.h"
+#include "sim/run_result.h"
+
+namespace sim {
+
+ExpectationResult CheckMessage(const MessageExpectation& expected, const std::vector<TraceEvent>& events,
+                               const ObjectNames& names);
+ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events);
+ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
+                             const ObjectNames& names);
+
+}  // namespace sim

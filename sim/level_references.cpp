@@ -1,0 +1,219 @@
+#include "sim/level_references.h"
+
+#include <map>
+
+#include "framework/text.h"
+#include "memory_engine/no_case.h"
+#include "sim/nearest.h"
+
+namespace sim {
+
+namespace {
+
+enum class NameKind { Object, Archetype, Metaproperty };
+
+const char* NounOf(NameKind kind) {
+  switch (kind) {
+    case NameKind::Object:
+      return "object";
+    case NameKind::Archetype:
+      return "archetype";
+    default:
+      return "metaproperty";
+  }
+}
+
+// The names of the level, compared without regard to case as the engine
+// finds them.
+class Names {
+public:
+  explicit Names(Diagnostics& diagnostics) : diagnostics(diagnostics) {}
+
+  void Define(const Located<std::string>& name, NameKind kind) {
+    const auto [it, added] = names.emplace(name.value, Entry{kind, name.pos});
+    if (!added) {
+      diagnostics.Error(name.pos, std::string(NounOf(kind)) + " \"" + name.value + "\" is already defined as " +
+                                      (it->second.kind == kind ? "one" : std::string("an ") + NounOf(it->second.kind)) +
+                                      " at line " + std::to_string(it->second.pos.line) + "; give it another name");
+    }
+  }
+  // An archetype or metaproperty is made where it is first mentioned.
+  void Mention(const Located<std::string>& name, NameKind kind) {
+    const auto it = names.find(name.value);
+    if (it == names.end()) {
+      names.emplace(name.value, Entry{kind, name.pos});
+    } else if (it->second.kind != kind) {
+      Mismatch(name, kind, it->second.kind);
+    }
+  }
+  bool Has(const std::string& name) const { return names.count(name) != 0; }
+
+  // Reports a use of a name that is not defined with one of the kinds.
+  void Use(const Located<std::string>& name, const std::string& key, std::vector<NameKind> kinds) {
+    const auto it = names.find(name.value);
+    if (it == names.end()) {
+      diagnostics.Error(name.pos, "\"" + key + "\" names no " + NounOf(kinds.front()) + " \"" + name.value + "\"" +
+                                      DidYouMean(name.value, Candidates(kinds)) +
+                                      (Nearest(name.value, Candidates(kinds)).empty()
+                                           ? "; define it with [[" + std::string(NounOf(kinds.front())) + "]]"
+                                           : ""));
+      return;
+    }
+    for (const NameKind kind : kinds) {
+      if (kind == it->second.kind) {
+        return;
+      }
+    }
+    Mismatch(name, kinds.front(), it->second.kind);
+  }
+
+private:
+  struct Entry {
+    NameKind kind;
+    SourcePos pos;
+  };
+
+  void Mismatch(const Located<std::string>& name, NameKind wanted, NameKind found) {
+    diagnostics.Error(name.pos, "\"" + name.value + "\" is an " + NounOf(found) + " (line " +
+                                    std::to_string(names.at(name.value).pos.line) + "), not an " + NounOf(wanted));
+  }
+
+  std::vector<std::string> Candidates(const std::vector<NameKind>& kinds) const {
+    std::vector<std::string> candidates;
+    for (const auto& [name, entry] : names) {
+      for (const NameKind kind : kinds) {
+        if (kind == entry.kind) {
+          candidates.push_back(name);
+        }
+      }
+    }
+    return candidates;
+  }
+
+  Diagnostics& diagnostics;
+  std::map<std::string, Entry, memory_engine::NoCaseStringLess> names;
+};
+
+const std::vector<NameKind> kObject = {NameKind::Object};
+const std::vector<NameKind> kAnything = {NameKind::Object, NameKind::Archetype, NameKind::Metaproperty};
+
+void CheckScripts(const ObjectDecl& object, const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
+  for (const auto& script : object.scripts) {
+    bool known = false;
+    for (const std::string& name : scriptNames) {
+      known = known || EqualNoCase(name.c_str(), script.value.c_str());
+    }
+    if (!known) {
+      diagnostics.Error(script.pos, "no script is called \"" + script.value + "\"" +
+                                        DidYouMean(script.value, scriptNames) +
+                                        "; `tolvane-sim scripts` lists the ten scripts");
+    }
+  }
+}
+
+struct StepNames {
+  Names& names;
+  void operator()(const SimAction& /*unused*/) const {}
+  void operator()(const SendAction& send) const {
+    names.Use(send.to, "to", kObject);
+    if (send.from) {
+      names.Use(*send.from, "from", kObject);
+    }
+  }
+  void operator()(const TakeAction& take) const { names.Use(take.item, "take", kObject); }
+  void operator()(const DropAction& drop) const { names.Use(drop.item, "drop", kObject); }
+  void operator()(const PutAction& put) const {
+    names.Use(put.item, "put", kObject);
+    names.Use(put.into, "into", kObject);
+  }
+  void operator()(const LockAction& lock) const { names.Use(lock.object, lock.locked ? "lock" : "unlock", kObject); }
+  void operator()(const DoorAction& door) const { names.Use(door.door, door.open ? "open" : "close", kObject); }
+  void operator()(const SlayAction& slay) const { names.Use(slay.object, "slay", kObject); }
+  void operator()(const DestroyAction& destroy) const { names.Use(destroy.object, "destroy", kObject); }
+  void operator()(const QuestAction& /*unused*/) const {}
+  void operator()(const SaveReloadAction& /*unused*/) const {}
+};
+
+struct CheckNames {
+  Names& names;
+  void operator()(const DoorCheck& check) const { names.Use(check.door, "door", kObject); }
+  void operator()(const LockedCheck& check) const { names.Use(check.object, "locked", kObject); }
+  void operator()(const LinkCheck& check) const {
+    names.Use(check.from, "from", kAnything);
+    names.Use(check.to, "to", kAnything);
+  }
+  void operator()(const ContainsCheck& check) const {
+    names.Use(check.container, "contains", kObject);
+    names.Use(check.item, "item", kObject);
+  }
+  void operator()(const PropertyCheck& check) const { names.Use(check.object, "object", kAnything); }
+  void operator()(const MetapropertyCheck& check) const {
+    names.Use(check.object, "object", kAnything);
+    names.Use(check.metaproperty, "metaproperty", {NameKind::Metaproperty});
+  }
+  void operator()(const StoredCheck& check) const { names.Use(check.object, "object", kObject); }
+};
+
+void CheckExpectation(const Expectation& expectation, Names& names) {
+  if (const auto* message = std::get_if<MessageExpectation>(&expectation.what)) {
+    names.Use(message->to, "to", kObject);
+    if (message->from) {
+      names.Use(*message->from, "from", kObject);
+    }
+  } else if (const auto* state = std::get_if<StateExpectation>(&expectation.what)) {
+    std::visit(CheckNames{names}, state->check);
+  }
+}
+
+}  // namespace
+
+void CheckReferences(const Level& level, const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
+  Names names(diagnostics);
+  for (const ArchetypeDecl& archetype : level.archetypes) {
+    names.Define(archetype.name, NameKind::Archetype);
+  }
+  for (const auto& metaproperty : level.metaproperties) {
+    names.Define(metaproperty, NameKind::Metaproperty);
+  }
+  for (const ObjectDecl& object : level.objects) {
+    names.Define(object.name, NameKind::Object);
+  }
+  for (const ArchetypeDecl& archetype : level.archetypes) {
+    if (archetype.parent) {
+      names.Mention(*archetype.parent, NameKind::Archetype);
+    }
+  }
+  std::map<std::string, SourcePos, memory_engine::NoCaseStringLess> contained;
+  for (const ObjectDecl& object : level.objects) {
+    if (object.archetype) {
+      names.Mention(*object.archetype, NameKind::Archetype);
+    }
+    for (const auto& metaproperty : object.metaproperties) {
+      names.Mention(metaproperty, NameKind::Metaproperty);
+    }
+    CheckScripts(object, scriptNames, diagnostics);
+    for (const auto& item : object.contains) {
+      names.Use(item, "contains", kObject);
+      if (!contained.emplace(item.value, item.pos).second) {
+        diagnostics.Error(item.pos, "\"" + item.value + "\" is already held by another container (line " +
+                                        std::to_string(contained.at(item.value).line) + "); an item is in one place");
+      }
+    }
+  }
+  for (const LinkDecl& link : level.links) {
+    names.Use(link.from, "from", kAnything);
+    names.Use(link.to, "to", kAnything);
+  }
+  for (const Step& step : level.steps) {
+    std::visit(StepNames{names}, step.action);
+    if (std::holds_alternative<TakeAction>(step.action) && !names.Has("Player")) {
+      diagnostics.Error(step.pos, "\"take\" gives the item to the object named \"Player\", and the level has none; "
+                                  "add [[object]] name = \"Player\"");
+    }
+  }
+  for (const Expectation& expectation : level.expectations) {
+    CheckExpectation(expectation, names);
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,90 @@
+// tolvane-sim: runs a level's script wiring on the in-memory engine, traced
+// and checked, without the game.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "sim/level_reader.h"
+#include "sim/module_source.h"
+#include "sim/report.h"
+#include "sim/runner.h"
+#include "sim/script_catalog.h"
+#include "sim/duration.h"
+#include "sim/scripts_listing.h"
+
+namespace {
+
+constexpr int kPassed = 0;
+constexpr int kFailed = 1;
+constexpr int kCannotRun = 2;
+
+struct RunCommand {
+  std::string level;
+  std::optional<std::uint32_t> seed;
+  std::string until;
+  bool json = false;
+  bool quiet = false;
+};
+
+int Run(const RunCommand& command, const std::string& modulePath) {
+  sim::Diagnostics diagnostics(command.level);
+  const auto level = sim::ReadLevelFile(command.level, sim::ScriptNames(), diagnostics);
+  sim::Print(diagnostics, std::cerr);
+  if (!level) {
+    return kCannotRun;
+  }
+  sim::RunOptions options;
+  options.seed = command.seed;
+  if (!command.until.empty()) {
+    options.until = sim::ParseDuration(command.until);
+    if (!options.until) {
+      std::cerr << "tolvane-sim: --until " << command.until
+                << " is not a time; write e.g. \"250ms\", \"1.5s\", \"2min\" or a number of ms\n";
+      return kCannotRun;
+    }
+  }
+  std::string error;
+  const auto module = sim::OpenModule(modulePath, error);
+  if (!module) {
+    std::cerr << "tolvane-sim: " << error << '\n';
+    return kCannotRun;
+  }
+  const sim::RunResult result = sim::RunLevel(*level, module->Entry(), options);
+  sim::PrintReport(command.level, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
+  return result.Passed() ? kPassed : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
+  app.require_subcommand(1);
+  std::string modulePath;
+  auto* module = app.add_option("--module", modulePath, "the tolvane.osm to load (the Windows build only)");
+  if (sim::ModuleIsRequired()) {
+    module->check(CLI::ExistingFile);
+  }
+
+  RunCommand run;
+  auto* runCommand = app.add_subcommand("run", "run a level's timeline, print the trace and check its expectations");
+  runCommand->add_option("level", run.level, "the level file (TOML)")->required();
+  runCommand->add_option("--seed", run.seed, "seed of the random numbers, instead of the level's");
+  runCommand->add_option("--until", run.until, "end the run at this time (e.g. 5s), instead of the level's end");
+  runCommand->add_flag("--json", run.json, "print the trace as JSON lines");
+  runCommand->add_flag("--quiet", run.quiet, "print only the expectations' results");
+  runCommand->fallthrough();
+
+  auto* scriptsCommand = app.add_subcommand("scripts", "describe the ten scripts for designers");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kCannotRun;
+  }
+  if (runCommand->parsed()) {
+    return Run(run, modulePath);
+  }
+  if (scriptsCommand->parsed()) {
+    sim::PrintScripts(std::cout);
+  }
+  return 0;
+}

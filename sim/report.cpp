@@ -1,0 +1,86 @@
+#include "sim/report.h"
+
+#include <iomanip>
+
+#include "sim/duration.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kTimeWidth = 12;
+
+std::string Place(const std::string& file, SourcePos pos) {
+  return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+}
+
+std::size_t HeldCount(const RunResult& result) {
+  std::size_t held = 0;
+  for (const ExpectationResult& expectation : result.expectations) {
+    held += expectation.held ? 1 : 0;
+  }
+  return held;
+}
+
+void PrintText(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
+  if (!options.quiet) {
+    for (const TraceEvent& event : result.events) {
+      out << std::setw(kTimeWidth) << FormatDuration(event.t) << "  " << std::string(2 * event.depth, ' ')
+          << event.text << '\n';
+    }
+    out << '\n';
+  } else {
+    for (const std::string& fault : result.faults) {
+      out << "problem: " << fault << '\n';
+    }
+  }
+  for (const ExpectationResult& expectation : result.expectations) {
+    out << Place(file, expectation.pos) << (expectation.held ? ": held: " : ": FAILED: ") << expectation.what
+        << "; " << expectation.account << '\n';
+  }
+  out << HeldCount(result) << " of " << result.expectations.size() << " expectations held";
+  if (!result.faults.empty()) {
+    out << "; " << result.faults.size() << " problems in the run";
+  }
+  out << "; the run ended at " << FormatDuration(result.end) << '\n';
+}
+
+void PrintJson(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
+  if (!options.quiet) {
+    for (const TraceEvent& event : result.events) {
+      out << EventJson(event, result.names) << '\n';
+    }
+  }
+  for (const ExpectationResult& expectation : result.expectations) {
+    TraceEvent event;
+    event.t = result.end;
+    event.kind = "expect";
+    event.name = expectation.what;
+    event.more = {{"file", file},
+                  {"line", expectation.pos.line},
+                  {"column", expectation.pos.column},
+                  {"held", expectation.held},
+                  {"account", expectation.account}};
+    out << EventJson(event, result.names) << '\n';
+  }
+  TraceEvent summary;
+  summary.t = result.end;
+  summary.kind = "result";
+  summary.name = result.Passed() ? "passed" : "failed";
+  summary.more = {{"expectations", result.expectations.size()},
+                  {"held", HeldCount(result)},
+                  {"problems", result.faults.size()}};
+  out << EventJson(summary, result.names) << '\n';
+}
+
+}  // namespace
+
+void PrintReport(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
+  if (options.json) {
+    PrintJson(file, result, options, out);
+  } else {
+    PrintText(file, result, options, out);
+  }
+}
+
+}  // namespace sim

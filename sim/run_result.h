@@ -1,0 +1,41 @@
+// What a run of a level produced: its trace, the outcome of each expectation
+// and the misuse the engine saw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/level.h"
+#include "sim/object_names.h"
+#include "sim/trace.h"
+
+namespace sim {
+
+struct ExpectationResult {
+  SourcePos pos;
+  bool held = false;
+  std::string what;     // what was expected, in words
+  std::string account;  // what happened instead, or how it held
+};
+
+struct RunResult {
+  ObjectNames names;
+  std::vector<TraceEvent> events;
+  std::vector<ExpectationResult> expectations;  // in the order of the file
+  std::vector<std::string> faults;              // engine misuse, leaks, run-away timers
+  std::int64_t end = 0;                         // the virtual time the run stopped at
+
+  bool Passed() const {
+    if (!faults.empty()) {
+      return false;
+    }
+    for (const ExpectationResult& result : expectations) {
+      if (!result.held) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace sim

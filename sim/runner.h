@@ -1,0 +1,28 @@
+// Runs a level on the in-memory engine: builds its world, attaches the
+// scripts and sends each "BeginScript", then plays the steps in time order
+// while the clock advances and timers fire, checking the expectations.
+//
+// At one instant, timers due by then fire first, then the steps of that time
+// in file order, then the state checks of that time. The run ends at `until`
+// (the option, else the level's), else at the latest time a step or an
+// expectation names. Engine misuse (a reference not given back, a block
+// leaked, a call the engine would reject) is a fault of the run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "memory_engine/module_entry.h"
+#include "sim/level.h"
+#include "sim/run_result.h"
+
+namespace sim {
+
+struct RunOptions {
+  std::optional<std::uint32_t> seed;  // overrides the level's
+  std::optional<std::int64_t> until;  // overrides the level's
+};
+
+RunResult RunLevel(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options);
+
+}  // namespace sim

@@ -1,0 +1,231 @@
+#include "sim/toml_fields.h"
+
+#include <limits>
+
+#include "sim/duration.h"
+#include "sim/nearest.h"
+
+namespace sim {
+
+namespace {
+
+std::string TypeName(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a text";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a float";
+    case toml::node_type::boolean:
+      return "true or false";
+    default:
+      return "a date or time of day";
+  }
+}
+
+bool FitsInt32(std::int64_t value) {
+  return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+constexpr const char kTimeForms[] = "write e.g. \"250ms\", \"1.5s\", \"2min\" or a whole number of ms";
+
+std::optional<Located<std::int64_t>> ReadTime(const toml::node& node, const std::string& key,
+                                              Diagnostics& diagnostics) {
+  const SourcePos pos = PosOf(node.source());
+  if (const auto* integer = node.as_integer()) {
+    if (integer->get() < 0 || integer->get() > std::numeric_limits<std::int32_t>::max()) {
+      diagnostics.Error(pos, "\"" + key + "\" is not a time of 0 or more that the engine's clock can reach; " +
+                                 kTimeForms);
+      return std::nullopt;
+    }
+    return Located<std::int64_t>{integer->get(), pos};
+  }
+  if (const auto* text = node.as_string()) {
+    if (const auto ms = ParseDuration(text->get())) {
+      return Located<std::int64_t>{*ms, pos};
+    }
+    diagnostics.Error(pos, "\"" + key + "\" is not a time: \"" + text->get() + "\"; " + kTimeForms);
+    return std::nullopt;
+  }
+  diagnostics.Error(pos, "\"" + key + "\" must be a time, not " + TypeName(node) + "; " + kTimeForms);
+  return std::nullopt;
+}
+
+}  // namespace
+
+SourcePos PosOf(const toml::source_region& region) {
+  return SourcePos{static_cast<std::int32_t>(region.begin.line), static_cast<std::int32_t>(region.begin.column)};
+}
+
+Fields::Fields(const toml::table& table, std::string what, Diagnostics& diagnostics)
+    : table(table), what(std::move(what)), diagnostics(diagnostics) {}
+
+void Fields::Allow(const std::vector<std::string>& known) {
+  for (const auto& [key, node] : table) {
+    const std::string name(key.str());
+    bool isKnown = false;
+    for (const std::string& candidate : known) {
+      isKnown = isKnown || candidate == name;
+    }
+    if (!isKnown) {
+      diagnostics.Error(PosOf(key.source()),
+                        "unknown key \"" + name + "\" in " + what + DidYouMean(name, known) +
+                            (Nearest(name, known).empty() ? "; remove it" : ""));
+    }
+  }
+}
+
+SourcePos Fields::KeyPos(const std::string& key) const {
+  for (const auto& [name, node] : table) {
+    if (name.str() == key) {
+      return PosOf(name.source());
+    }
+  }
+  return Pos();
+}
+
+void Fields::WrongType(const std::string& key, const toml::node& node, const std::string& wanted) {
+  diagnostics.Error(PosOf(node.source()), "\"" + key + "\" must be " + wanted + ", not " + TypeName(node));
+}
+
+std::optional<Located<std::string>> Fields::Text(const std::string& key, bool required) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    if (required) {
+      diagnostics.Error(Pos(), what + " needs a \"" + key + "\"");
+    }
+    return std::nullopt;
+  }
+  if (const auto* text = node->as_string()) {
+    return Located<std::string>{text->get(), PosOf(node->source())};
+  }
+  WrongType(key, *node, "a text in quotes");
+  return std::nullopt;
+}
+
+std::optional<Located<bool>> Fields::Bool(const std::string& key) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return std::nullopt;
+  }
+  if (const auto* flag = node->as_boolean()) {
+    return Located<bool>{flag->get(), PosOf(node->source())};
+  }
+  WrongType(key, *node, "true or false");
+  return std::nullopt;
+}
+
+std::optional<Located<std::int32_t>> Fields::Int32(const std::string& key) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return std::nullopt;
+  }
+  if (const auto* integer = node->as_integer(); integer != nullptr && FitsInt32(integer->get())) {
+    return Located<std::int32_t>{static_cast<std::int32_t>(integer->get()), PosOf(node->source())};
+  }
+  WrongType(key, *node, "an integer from -2147483648 to 2147483647");
+  return std::nullopt;
+}
+
+std::optional<Located<std::int64_t>> Fields::Time(const std::string& key, bool required) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    if (required) {
+      diagnostics.Error(Pos(), what + " needs a time \"" + key + "\"");
+    }
+    return std::nullopt;
+  }
+  return ReadTime(*node, key, diagnostics);
+}
+
+std::optional<TimeWindow> Fields::Window(const std::string& key) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return std::nullopt;
+  }
+  const auto* pair = node->as_array();
+  if (pair == nullptr || pair->size() != 2) {
+    diagnostics.Error(PosOf(node->source()),
+                      "\"" + key + "\" must be a pair of times, e.g. [\"600ms\", \"2100ms\"]");
+    return std::nullopt;
+  }
+  const auto from = ReadTime(*pair->get(0), key, diagnostics);
+  const auto to = ReadTime(*pair->get(1), key, diagnostics);
+  if (!from || !to) {
+    return std::nullopt;
+  }
+  if (from->value > to->value) {
+    diagnostics.Error(PosOf(node->source()), "\"" + key + "\" ends before it starts; write the earlier time first");
+    return std::nullopt;
+  }
+  return TimeWindow{from->value, to->value};
+}
+
+std::optional<Located<memory_engine::Value>> ReadValue(const toml::node& node, const std::string& key,
+                                                       Diagnostics& diagnostics) {
+  const SourcePos pos = PosOf(node.source());
+  if (const auto* integer = node.as_integer()) {
+    if (FitsInt32(integer->get())) {
+      return Located<memory_engine::Value>{static_cast<std::int32_t>(integer->get()), pos};
+    }
+    diagnostics.Error(pos, "\"" + key + "\" is beyond the 32-bit integers the engine carries");
+    return std::nullopt;
+  }
+  if (const auto* real = node.as_floating_point()) {
+    return Located<memory_engine::Value>{static_cast<float>(real->get()), pos};
+  }
+  if (const auto* text = node.as_string()) {
+    return Located<memory_engine::Value>{text->get(), pos};
+  }
+  diagnostics.Error(pos, "\"" + key + "\" must be an integer, a float or a text, not " + TypeName(node));
+  return std::nullopt;
+}
+
+std::optional<Located<memory_engine::Value>> Fields::Value(const std::string& key) {
+  const toml::node* node = Node(key);
+  return node != nullptr ? ReadValue(*node, key, diagnostics) : std::nullopt;
+}
+
+std::vector<Located<std::string>> Fields::TextList(const std::string& key) {
+  std::vector<Located<std::string>> texts;
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return texts;
+  }
+  if (const auto* text = node->as_string()) {
+    texts.push_back(Located<std::string>{text->get(), PosOf(node->source())});
+    return texts;
+  }
+  const auto* list = node->as_array();
+  if (list == nullptr) {
+    WrongType(key, *node, "a text or a list of texts");
+    return texts;
+  }
+  for (const toml::node& element : *list) {
+    if (const auto* text = element.as_string()) {
+      texts.push_back(Located<std::string>{text->get(), PosOf(element.source())});
+    } else {
+      WrongType(key, element, "a list of texts");
+    }
+  }
+  return texts;
+}
+
+const toml::table* Fields::Table(const std::string& key) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return nullptr;
+  }
+  if (const auto* sub = node->as_table()) {
+    return sub;
+  }
+  WrongType(key, *node, "a table, e.g. { name = 1 }");
+  return nullptr;
+}
+
+}  // namespace sim
