@@ -2,6 +2,10 @@
 // and checked, without the game.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "sim/level_reader.h"
 #include "sim/module_source.h"
@@ -56,6 +60,10 @@ int Run(const RunCommand& command, const std::string& modulePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Traces are compared byte for byte with the native build's: no "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   app.require_subcommand(1);
   std::string modulePath;

@@ -1,7 +1,6 @@
 // The Windows build: loads tolvane.osm with LoadLibrary and finds its export,
 // exactly as the game does, so the real DLL is what runs.
-#include <windows.h>
-
+#include "sim/dynamic_library.h"
 #include "sim/module_source.h"
 
 namespace sim {
@@ -10,15 +9,13 @@ namespace {
 
 class LoadedModule final : public ModuleSource {
 public:
-  LoadedModule(HMODULE library, memory_engine::ModuleEntry entry) : library(library), entry(entry) {}
-  ~LoadedModule() override { FreeLibrary(library); }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
+  LoadedModule(std::unique_ptr<DynamicLibrary> library, memory_engine::ModuleEntry entry)
+      : library(std::move(library)), entry(entry) {}
 
   memory_engine::ModuleEntry Entry() const override { return entry; }
 
 private:
-  HMODULE library;
+  std::unique_ptr<DynamicLibrary> library;
   memory_engine::ModuleEntry entry;
 };
 
@@ -29,21 +26,18 @@ std::unique_ptr<ModuleSource> OpenModule(const std::string& path, std::string& e
     error = "give the module to load with --module, e.g. --module tolvane.osm";
     return nullptr;
   }
-  HMODULE library = LoadLibraryA(path.c_str());
-  if (library == nullptr) {
-    error = "cannot load " + path + " (Windows error " + std::to_string(GetLastError()) +
-            "); check the path and that it is the 32-bit tolvane.osm";
+  auto library = std::make_unique<DynamicLibrary>(path);
+  if (!library->Loaded()) {
+    error = library->Error();
     return nullptr;
   }
-  FARPROC export_ = GetProcAddress(library, "ScriptModuleInit");
-  if (export_ == nullptr) {
-    FreeLibrary(library);
+  void* entry = library->Export("ScriptModuleInit");
+  if (entry == nullptr) {
     error = path + " has no export ScriptModuleInit; it is not a script module";
     return nullptr;
   }
   // The export's type is fixed by the engine's contract.
-  auto entry = reinterpret_cast<memory_engine::ModuleEntry>(reinterpret_cast<void*>(export_));
-  return std::make_unique<LoadedModule>(library, entry);
+  return std::make_unique<LoadedModule>(std::move(library), reinterpret_cast<memory_engine::ModuleEntry>(entry));
 }
 
 bool ModuleIsRequired() { return true; }
