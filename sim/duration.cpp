@@ -76,26 +76,19 @@ std::string FormatDuration(std::int64_t ms) {
   if (ms < 0) {
     return "-" + FormatDuration(-ms);
   }
-  const auto seconds = [](std::int64_t part) {
-    std::string text = std::to_string(part / kMsPerSecond);
-    if (part % kMsPerSecond != 0) {
-      std::string millis = std::to_string(kMsPerSecond + part % kMsPerSecond).substr(1);
-      millis.erase(millis.find_last_not_of('0') + 1);
-      text += "." + millis;
-    }
-    return text + "s";
-  };
   if (ms < kMsPerSecond) {
     return std::to_string(ms) + "ms";
   }
-  if (ms < kMsPerMinute) {
-    return seconds(ms);
+  if (ms % kMsPerMinute == 0) {
+    return std::to_string(ms / kMsPerMinute) + "min";
   }
-  std::string text = std::to_string(ms / kMsPerMinute) + "min";
-  if (ms % kMsPerMinute != 0) {
-    text += " " + seconds(ms % kMsPerMinute);
+  std::string text = std::to_string(ms / kMsPerSecond);
+  if (ms % kMsPerSecond != 0) {
+    std::string millis = std::to_string(kMsPerSecond + ms % kMsPerSecond).substr(1);
+    millis.erase(millis.find_last_not_of('0') + 1);
+    text += "." + millis;
   }
-  return text;
+  return text + "s";
 }
 
 }  // namespace sim

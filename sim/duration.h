@@ -12,8 +12,8 @@ namespace sim {
 // a time of zero or more.
 std::optional<std::int64_t> ParseDuration(std::string_view text);
 
-// "1.5s", "250ms", "35min", "1min 30s": the shortest exact form, as a
-// designer would write it back into a level.
+// "250ms", "1.5s", "90.5s", "35min": a form that reads back exactly, as a
+// designer would write it into a level.
 std::string FormatDuration(std::int64_t ms);
 
 }  // namespace sim

@@ -165,9 +165,37 @@ void CheckExpectation(const Expectation& expectation, Names& names) {
   }
 }
 
+// Fixed archetype ids are each used once, and no archetype is its own
+// ancestor.
+void CheckArchetypes(const Level& level, Diagnostics& diagnostics) {
+  std::map<std::int32_t, SourcePos> ids;
+  std::map<std::string, const ArchetypeDecl*, memory_engine::NoCaseStringLess> declared;
+  for (const ArchetypeDecl& archetype : level.archetypes) {
+    declared.emplace(archetype.name.value, &archetype);
+    if (archetype.id && !ids.emplace(archetype.id->value, archetype.id->pos).second) {
+      diagnostics.Error(archetype.id->pos, "archetype id " + std::to_string(archetype.id->value) +
+                                               " is already used at line " +
+                                               std::to_string(ids.at(archetype.id->value).line));
+    }
+  }
+  for (const ArchetypeDecl& archetype : level.archetypes) {
+    const ArchetypeDecl* ancestor = &archetype;
+    for (std::size_t steps = 0; ancestor != nullptr && ancestor->parent; ++steps) {
+      const auto parent = declared.find(ancestor->parent->value);
+      ancestor = parent != declared.end() ? parent->second : nullptr;
+      if (ancestor == &archetype || steps > declared.size()) {
+        diagnostics.Error(archetype.parent->pos, "archetype \"" + archetype.name.value +
+                                                     "\" descends from itself; break the loop of parents");
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void CheckReferences(const Level& level, const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
+  CheckArchetypes(level, diagnostics);
   Names names(diagnostics);
   for (const ArchetypeDecl& archetype : level.archetypes) {
     names.Define(archetype.name, NameKind::Archetype);

@@ -1,0 +1,104 @@
+// Faults in a level file: each is reported at its place, naming the key, and
+// the level is not run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/level_reader.h"
+#include "sim/script_catalog.h"
+
+namespace {
+
+struct BrokenLevel {
+  const char* fault;
+  const char* toml;
+  const char* diagnostic;  // the one line expected
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenLevel& c) { return out << c.fault; }
+
+class LevelErrorTest : public ::testing::TestWithParam<BrokenLevel> {};
+
+TEST_P(LevelErrorTest, IsReportedAtItsPlaceAndTheLevelIsNotRun) {
+  sim::Diagnostics diagnostics("broken.toml");
+  const auto level = sim::ReadLevel("broken.toml", GetParam().toml, sim::ScriptNames(), diagnostics);
+  EXPECT_FALSE(level.has_value());
+  ASSERT_EQ(1U, diagnostics.All().size());
+  EXPECT_EQ(GetParam().diagnostic, sim::Format(diagnostics.All().front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LevelErrorTest,
+    ::testing::Values(
+        BrokenLevel{"TOML syntax", "[[object]\nname = \"Lever\"\n",
+                    "broken.toml:1:10: error: Error while parsing table header: expected ']', saw '\\n'"},
+        BrokenLevel{"unknown key with a near one", "[[object]]\nname = \"Lever\"\nscritps = [\"TrapRandomTimer\"]\n",
+                    "broken.toml:3:1: error: unknown key \"scritps\" in [[object]]; did you mean \"scripts\"?"},
+        BrokenLevel{"unknown key with none near", "sed = 7\n",
+                    "broken.toml:1:1: error: unknown key \"sed\" in the level; did you mean \"seed\"?"},
+        BrokenLevel{"unknown key far from every known one", "colour = \"red\"\n",
+                    "broken.toml:1:1: error: unknown key \"colour\" in the level; remove it"},
+        BrokenLevel{"unknown object", "[[object]]\nname = \"Lever\"\n[[link]]\nflavor = \"ControlDevice\"\n"
+                                      "from = \"Lever\"\nto = \"VaultDor\"\n[[object]]\nname = \"VaultDoor\"\n",
+                    "broken.toml:6:6: error: \"to\" names no object \"VaultDor\"; did you mean \"VaultDoor\"?"},
+        BrokenLevel{"unknown script", "[[object]]\nname = \"Timer\"\nscripts = [\"TrapRandomTimre\"]\n",
+                    "broken.toml:3:12: error: no script is called \"TrapRandomTimre\"; did you mean "
+                    "\"TrapRandomTimer\"?; `tolvane-sim scripts` lists the ten scripts"},
+        BrokenLevel{"duplicate object", "[[object]]\nname = \"Lever\"\n[[object]]\nname = \"lever\"\n",
+                    "broken.toml:4:8: error: object \"lever\" is already defined as one at line 2; give it another "
+                    "name"},
+        BrokenLevel{"step without action", "[[step]]\nat = \"1s\"\n",
+                    "broken.toml:1:1: error: this step has nothing to do; give it one of: sim, send, take, drop, "
+                    "put, lock, unlock, open, close, slay, destroy, quest, save_reload"},
+        BrokenLevel{"step with two actions",
+                    "[[object]]\nname = \"Door\"\n[[step]]\nat = \"1s\"\nopen = \"Door\"\nclose = \"Door\"\n",
+                    "broken.toml:6:1: error: this step has two actions, \"open\" and \"close\"; split it into two "
+                    "steps"},
+        BrokenLevel{"bad time", "[[object]]\nname = \"Door\"\n[[step]]\nat = \"1.5 sec\"\nopen = \"Door\"\n",
+                    "broken.toml:4:6: error: \"at\" is not a time: \"1.5 sec\"; write e.g. \"250ms\", \"1.5s\", "
+                    "\"2min\" or a whole number of ms"},
+        BrokenLevel{"negative time", "[[object]]\nname = \"Door\"\n[[step]]\nat = -5\nopen = \"Door\"\n",
+                    "broken.toml:4:6: error: \"at\" is not a time of 0 or more that the engine's clock can reach; "
+                    "write e.g. \"250ms\", \"1.5s\", \"2min\" or a whole number of ms"},
+        BrokenLevel{"value of the wrong type", "[[object]]\nname = \"Chest\"\nlocked = \"yes\"\n",
+                    "broken.toml:3:10: error: \"locked\" must be true or false, not a text"},
+        BrokenLevel{"integer beyond 32 bits", "[quest]\nbig = 3000000000\n",
+                    "broken.toml:2:7: error: \"big\" is beyond the 32-bit integers the engine carries"},
+        BrokenLevel{"missing required key", "[[link]]\nflavor = \"ControlDevice\"\nfrom = \"A\"\n",
+                    "broken.toml:1:1: error: [[link]] needs a \"to\""},
+        BrokenLevel{"expectation without a kind", "[[expect]]\nat = \"1s\"\n",
+                    "broken.toml:1:1: error: this expectation has nothing to do; give it one of: message, debug, "
+                    "door, locked, link, contains, property, metaproperty, stored"},
+        BrokenLevel{"window that ends before it starts",
+                    "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\n"
+                    "within = [\"2s\", \"1s\"]\n",
+                    "broken.toml:6:10: error: \"within\" ends before it starts; write the earlier time first"},
+        BrokenLevel{"take without a player", "[[object]]\nname = \"Sword\"\n[[step]]\nat = 0\ntake = \"Sword\"\n",
+                    "broken.toml:3:1: error: \"take\" gives the item to the object named \"Player\", and the level "
+                    "has none; add [[object]] name = \"Player\""},
+        BrokenLevel{"positive archetype id", "[[archetype]]\nname = \"Sword\"\nid = 59\n",
+                    "broken.toml:3:6: error: archetype ids are negative; write e.g. id = -59"},
+        BrokenLevel{"archetype id used twice", "[[archetype]]\nname = \"A\"\nid = -5\n[[archetype]]\nname = \"B\"\nid = -5\n",
+                    "broken.toml:6:6: error: archetype id -5 is already used at line 3"},
+        BrokenLevel{"archetype loop", "[[archetype]]\nname = \"A\"\nparent = \"A\"\n",
+                    "broken.toml:3:10: error: archetype \"A\" descends from itself; break the loop of parents"},
+        BrokenLevel{"door state that does not exist", "[[object]]\nname = \"Door\"\ndoor = \"ajar\"\n",
+                    "broken.toml:3:8: error: \"door\" is \"closed\" or \"open\", not \"ajar\""}));
+
+TEST(LevelReaderTest, ReportsEveryFaultOfAFileNotOnlyTheFirst) {
+  sim::Diagnostics diagnostics("broken.toml");
+  const auto level = sim::ReadLevel("broken.toml", "sed = 7\n[[object]]\nname = \"Chest\"\nlocked = 1\n",
+                                    sim::ScriptNames(), diagnostics);
+  EXPECT_FALSE(level.has_value());
+  EXPECT_EQ(2U, diagnostics.All().size());
+}
+
+TEST(LevelReaderTest, AnUnreadableFileIsAnErrorAtItsStart) {
+  sim::Diagnostics diagnostics("missing.toml");
+  EXPECT_FALSE(sim::ReadLevelFile("no/such/level.toml", sim::ScriptNames(), diagnostics).has_value());
+  ASSERT_EQ(1U, diagnostics.All().size());
+  EXPECT_EQ("missing.toml:1:1: error: cannot read the level file; check its name and that it exists",
+            sim::Format(diagnostics.All().front()));
+}
+
+}  // namespace

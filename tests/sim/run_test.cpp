@@ -1,0 +1,257 @@
+// Running levels: the timeline, the trace and the expectations' outcomes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/sim/run_support.h"
+
+namespace {
+
+const std::string kVault = R"(
+seed = 7
+until = "3s"
+[quest]
+vault_delay = 500
+[[object]]
+name = "Lever"
+[[object]]
+name = "VaultTimer"
+scripts = ["TrapRandomTimer"]
+note = "min_time=$vault_delay;max_time=2000"
+[[object]]
+name = "VaultDoor"
+[[link]]
+flavor = "ControlDevice"
+from = "VaultTimer"
+to = "VaultDoor"
+[[step]]
+at = "100ms"
+send = "TurnOn"
+from = "Lever"
+to = "VaultTimer"
+)";
+
+std::string WithExpectation(const std::string& expect) { return kVault + "[[expect]]\n" + expect; }
+
+TEST(RunTest, TheTraceShowsWhatTheScriptsDidNestedUnderItsCause) {
+  const sim::RunResult result = RunToml(kVault);
+  std::vector<std::string> lines;
+  for (const sim::TraceEvent& event : result.events) {
+    lines.push_back(std::to_string(event.t) + " " + std::string(2 * event.depth, ' ') + event.text);
+  }
+  const std::vector<std::string> expected = {
+      "0 step: the level loads: each script is created and receives \"BeginScript\"",
+      "0   engine -> VaultTimer #2: BeginScript",
+      "100 step: send \"TurnOn\" from Lever to VaultTimer",
+      "100   Lever #1 -> VaultTimer #2: TurnOn",
+      "100     timer #1 \"TurnOn\" for VaultTimer #2 in 1.767s",
+      "1867 engine -> VaultTimer #2: Timer \"TurnOn\"",
+      "1867   VaultTimer #2 -> VaultDoor #3: TurnOn"};
+  EXPECT_EQ(expected, lines);
+  EXPECT_TRUE(result.Passed());
+  EXPECT_EQ(3000, result.end);
+}
+
+TEST(RunTest, AMessageOutsideItsWindowFailsWithTheTimeItDidArrive) {
+  const sim::RunResult result = RunToml(
+      WithExpectation("message = \"TurnOn\"\nfrom = \"VaultTimer\"\nto = \"VaultDoor\"\nwithin = [\"3s\", \"4s\"]\n"));
+  ASSERT_EQ(1U, result.expectations.size());
+  EXPECT_FALSE(result.expectations[0].held);
+  EXPECT_EQ("\"TurnOn\" from VaultTimer to VaultDoor within 3s..4s", result.expectations[0].what);
+  EXPECT_EQ("it arrived at 1.867s instead", result.expectations[0].account);
+  EXPECT_FALSE(result.Passed());
+}
+
+TEST(RunTest, MessageExpectationsAccountForWhatDidArrive) {
+  const struct {
+    const char* expect;
+    bool held;
+    const char* account;
+  } cases[] = {
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nat = \"1867ms\"\n", true, "it arrived at 1.867s from VaultTimer #2"},
+      {"message = \"TurnOff\"\nto = \"VaultDoor\"\n", false, "no \"TurnOff\" reached VaultDoor; it received "
+                                                            "\"TurnOn\" at 1.867s"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\ndata = 3\n", false,
+       "no such message; \"TurnOn\" did arrive at VaultDoor at 1.867s from VaultTimer #2"},
+      {"message = \"TurnOn\"\nto = \"Lever\"\n", false, "Lever received no message at all"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nnever = true\nwithin = [0, \"1s\"]\n", true, "it did not arrive"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nnever = true\n", false, "it arrived at 1.867s from VaultTimer #2"},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(WithExpectation(c.expect));
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
+  }
+}
+
+TEST(RunTest, TheSeedDecidesTheDrawsAndTheOptionOverridesTheLevel) {
+  sim::RunOptions options;
+  options.seed = 8;
+  const auto delayOf = [](const sim::RunResult& result) {
+    for (const sim::TraceEvent& event : result.events) {
+      if (event.kind == "timer_scheduled") {
+        return event.more["delay"].get<std::int32_t>();
+      }
+    }
+    return -1;
+  };
+  EXPECT_EQ(1767, delayOf(RunToml(kVault)));
+  EXPECT_EQ(delayOf(RunToml(kVault, options)), delayOf(RunToml(kVault, options)));
+  EXPECT_NE(1767, delayOf(RunToml(kVault, options)));
+}
+
+const std::string kWorld = R"(
+metaproperties = ["FrobInert"]
+[[object]]
+name = "Player"
+[[object]]
+name = "Chest"
+[[object]]
+name = "Gem"
+[[object]]
+name = "Door"
+door = "closed"
+[[object]]
+name = "Handle"
+metaproperties = ["FrobInert"]
+properties = { Weight = 2.5 }
+[[step]]
+at = "1s"
+lock = "Chest"
+[[step]]
+at = "1s"
+open = "Door"
+[[step]]
+at = "2s"
+put = "Gem"
+into = "Chest"
+[[step]]
+at = "3s"
+take = "Gem"
+)";
+
+TEST(RunTest, StateChecksSeeTheWorldAtTheirMoment) {
+  const struct {
+    const char* expect;
+    bool held;
+    const char* account;
+  } cases[] = {
+      {"locked = \"Chest\"\nat = \"1s\"\n", true, "it is locked at 1s"},
+      {"locked = \"Chest\"\nvalue = false\nat = \"999ms\"\n", true, "it is unlocked at 999ms"},
+      {"door = \"Door\"\nstate = \"open\"\nat = \"1s\"\n", true, "it is open at 1s"},
+      {"door = \"Door\"\nstate = \"closed\"\nat = \"2s\"\n", false, "it is open at 2s"},
+      {"contains = \"Chest\"\nitem = \"Gem\"\nat = \"2s\"\n", true, "Gem is in Chest #2 at 2s"},
+      {"contains = \"Chest\"\nitem = \"Gem\"\nexists = false\nat = \"3s\"\n", true, "Gem is in Player #1 at 3s"},
+      {"link = \"Contains\"\nfrom = \"Chest\"\nto = \"Gem\"\nat = \"3s\"\n", false, "there is none at 3s"},
+      {"property = \"Weight\"\nobject = \"Handle\"\nvalue = 2.5\n", true, "it is 2.5 at 3s"},
+      {"property = \"Locked\"\nobject = \"Gem\"\nexists = false\n", true, "it is absent at 3s"},
+      {"metaproperty = \"FrobInert\"\nobject = \"Handle\"\n", true, "it has it at 3s"},
+      {"metaproperty = \"FrobInert\"\nobject = \"Gem\"\n", false, "it lacks it at 3s"},
+      {"stored = \"m_iCount\"\nobject = \"Chest\"\nclass = \"cScr_Any\"\nexists = false\n", true,
+       "nothing is stored at 3s"},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(kWorld + "[[expect]]\n" + c.expect);
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
+  }
+}
+
+TEST(RunTest, AStateCheckAfterTheEndOfTheRunFails) {
+  sim::RunOptions options;
+  options.until = 500;
+  const sim::RunResult result = RunToml(kWorld + "[[expect]]\nlocked = \"Chest\"\nat = \"1s\"\n", options);
+  ASSERT_EQ(1U, result.expectations.size());
+  EXPECT_FALSE(result.expectations[0].held);
+  EXPECT_EQ("the run ended at 500ms, before it; run longer with --until", result.expectations[0].account);
+}
+
+TEST(RunTest, ScriptsAreBuiltAgainAfterASaveAndReloadAndKeepWhatTheyStored) {
+  const sim::RunResult result = RunToml(kVault + R"(
+[[step]]
+at = "1s"
+save_reload = true
+[[expect]]
+message = "BeginScript"
+to = "VaultTimer"
+at = "1s"
+[[expect]]
+message = "TurnOn"
+from = "VaultTimer"
+to = "VaultDoor"
+at = "1867ms"
+[[expect]]
+stored = "m_iDeferred"
+object = "VaultTimer"
+class = "cScr_RandomTimer"
+value = 0
+at = "1s"
+)");
+  for (const sim::ExpectationResult& expectation : result.expectations) {
+    EXPECT_TRUE(expectation.held) << expectation.what << ": " << expectation.account;
+  }
+  EXPECT_TRUE(result.faults.empty());
+}
+
+TEST(RunTest, ADestroyedObjectHearsOfItAndLosesItsLinks) {
+  const sim::RunResult result = RunToml(kVault + R"(
+[[step]]
+at = "50ms"
+destroy = "VaultDoor"
+[[expect]]
+message = "Destroy"
+to = "VaultDoor"
+at = "50ms"
+[[expect]]
+link = "ControlDevice"
+from = "VaultTimer"
+to = "VaultDoor"
+exists = false
+at = "50ms"
+)");
+  EXPECT_TRUE(result.Passed());
+}
+
+TEST(RunTest, DebugLinesOfTheScriptsAreInTheTraceAndCanBeExpected) {
+  // TrapRandomness without any "ControlDevice" target reports every trigger.
+  const sim::RunResult result = RunToml(R"(
+[[object]]
+name = "Dice"
+scripts = ["TrapRandomness"]
+[[step]]
+at = "1s"
+send = "TurnOn"
+to = "Dice"
+[[expect]]
+debug = "TrapRandomness"
+at = "1s"
+[[expect]]
+debug = "TrapRandomness"
+never = true
+within = [0, "999ms"]
+)");
+  ASSERT_EQ(2U, result.expectations.size());
+  EXPECT_TRUE(result.expectations[0].held) << result.expectations[0].account;
+  EXPECT_TRUE(result.expectations[1].held) << result.expectations[1].account;
+}
+
+// A module that hands out nothing, as a wrong or damaged library would.
+int COM_CALL NoModule(const char* /*name*/, IScriptHost* /*host*/, std::uint32_t /*unused*/, IMalloc* /*allocator*/,
+                      IScriptModule** out) {
+  *out = nullptr;
+  return 1;
+}
+
+TEST(RunTest, AScriptTheModuleDoesNotCreateIsAFaultOfTheRun) {
+  sim::Diagnostics diagnostics("level.toml");
+  const auto level = sim::ReadLevel("level.toml", kVault, sim::ScriptNames(), diagnostics);
+  ASSERT_TRUE(level.has_value());
+  const sim::RunResult result = sim::RunLevel(*level, &NoModule, {});
+  ASSERT_EQ(1U, result.faults.size());
+  EXPECT_EQ("the module did not create TrapRandomTimer on VaultTimer", result.faults.front());
+  EXPECT_FALSE(result.Passed());
+}
+
+}  // namespace
