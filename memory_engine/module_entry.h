@@ -9,7 +9,7 @@
 
 namespace memory_engine {
 
-using ModuleEntry = int(COM_CALL*)(const char* moduleName, IScriptHost* host, std::uint32_t unused,
-                                   IMalloc* allocator, IScriptModule** out);
+using ModuleEntry = int(COM_CALL*)(const char* moduleName, IScriptHost* host, std::uint32_t unused, IMalloc* allocator,
+                                   IScriptModule** out);
 
 }  // namespace memory_engine

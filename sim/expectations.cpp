@@ -98,14 +98,12 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
   } else if (const auto similar = Select(events, isMessageToReceiver); !similar.empty()) {
     result.account = "no such message; " + Quoted(expected.message.value) + " did arrive at " + expected.to.value +
                      " at " + List(similar, whenWithDetails);
-  } else if (const auto received = Select(events, [&](const TraceEvent& event) {
-               return event.kind == "message" && event.to == to;
-             });
+  } else if (const auto received =
+                 Select(events, [&](const TraceEvent& event) { return event.kind == "message" && event.to == to; });
              !received.empty()) {
-    result.account = "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received " +
-                     List(received, [&](const TraceEvent& event) {
-                       return Quoted(event.name) + " at " + FormatDuration(event.t);
-                     });
+    result.account =
+        "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received " +
+        List(received, [&](const TraceEvent& event) { return Quoted(event.name) + " at " + FormatDuration(event.t); });
   } else {
     result.account = expected.to.value + " received no message at all";
   }
@@ -169,10 +167,9 @@ struct StateWords {
   }
   void operator()(const LinkCheck& check) const {
     auto links = engine.Links(check.flavor.value, Id(check.from), Id(check.to));
-    links.erase(std::remove_if(links.begin(), links.end(),
-                               [&](const memory_engine::LinkInfo& link) {
-                                 return check.data && link.data != check.data->value;
-                               }),
+    links.erase(std::remove_if(
+                    links.begin(), links.end(),
+                    [&](const memory_engine::LinkInfo& link) { return check.data && link.data != check.data->value; }),
                 links.end());
     result.what = std::string(check.exists ? "a " : "no ") + check.flavor.value + " link from " + check.from.value +
                   " to " + check.to.value + (check.data ? " with data " + Quoted(check.data->value) : "");
@@ -183,8 +180,8 @@ struct StateWords {
     const ObjectId holder = engine.ContainerOf(Id(check.item));
     result.what = check.container.value + (check.exists ? " holds " : " does not hold ") + check.item.value;
     result.held = (holder == Id(check.container)) == check.exists;
-    result.account = holder == 0 ? check.item.value + " is in no container"
-                                 : check.item.value + " is in " + names.Label(holder);
+    result.account =
+        holder == 0 ? check.item.value + " is in no container" : check.item.value + " is in " + names.Label(holder);
   }
   void operator()(const PropertyCheck& check) const {
     const auto value = engine.Property(Id(check.object), check.property.value);
@@ -195,7 +192,8 @@ struct StateWords {
   }
   void operator()(const MetapropertyCheck& check) const {
     const bool has = engine.HasMetaproperty(Id(check.object), Id(check.metaproperty));
-    result.what = check.object.value + (check.exists ? " has " : " lacks ") + "metaproperty " + check.metaproperty.value;
+    result.what =
+        check.object.value + (check.exists ? " has " : " lacks ") + "metaproperty " + check.metaproperty.value;
     result.held = has == check.exists;
     result.account = has ? "it has it" : "it lacks it";
   }

@@ -15,21 +15,23 @@ struct ActionKeys {
   const char* action;
   std::vector<std::string> companions;
 };
-const std::vector<ActionKeys> kStepActions = {
-    {"sim", {}},  {"send", {"to", "from", "data"}}, {"take", {}},    {"drop", {}},    {"put", {"into"}},
-    {"lock", {}}, {"unlock", {}},                   {"open", {}},    {"close", {}},   {"slay", {}},
-    {"destroy", {}}, {"quest", {}},                 {"save_reload", {}}};
+const std::vector<ActionKeys> kStepActions = {{"sim", {}},        {"send", {"to", "from", "data"}},
+                                              {"take", {}},       {"drop", {}},
+                                              {"put", {"into"}},  {"lock", {}},
+                                              {"unlock", {}},     {"open", {}},
+                                              {"close", {}},      {"slay", {}},
+                                              {"destroy", {}},    {"quest", {}},
+                                              {"save_reload", {}}};
 
-const std::vector<ActionKeys> kExpectKinds = {
-    {"message", {"to", "from", "data", "at", "within", "never"}},
-    {"debug", {"at", "within", "never"}},
-    {"door", {"state", "at"}},
-    {"locked", {"value", "at"}},
-    {"link", {"from", "to", "data", "exists", "at"}},
-    {"contains", {"item", "exists", "at"}},
-    {"property", {"object", "value", "exists", "at"}},
-    {"metaproperty", {"object", "exists", "at"}},
-    {"stored", {"object", "class", "value", "exists", "at"}}};
+const std::vector<ActionKeys> kExpectKinds = {{"message", {"to", "from", "data", "at", "within", "never"}},
+                                              {"debug", {"at", "within", "never"}},
+                                              {"door", {"state", "at"}},
+                                              {"locked", {"value", "at"}},
+                                              {"link", {"from", "to", "data", "exists", "at"}},
+                                              {"contains", {"item", "exists", "at"}},
+                                              {"property", {"object", "value", "exists", "at"}},
+                                              {"metaproperty", {"object", "exists", "at"}},
+                                              {"stored", {"object", "class", "value", "exists", "at"}}};
 
 // The first key of the table that is one of the choices, and whether a
 // second one is there too.
@@ -65,14 +67,14 @@ const ActionKeys* OneOf(Fields& fields, const std::vector<ActionKeys>& choices, 
                         Diagnostics& diagnostics) {
   const auto present = Present(fields, choices);
   if (present.empty()) {
-    diagnostics.Error(fields.Pos(), "this " + std::string(noun) + " has nothing to do; give it one of: " +
-                                        ChoiceList(choices));
+    diagnostics.Error(fields.Pos(),
+                      "this " + std::string(noun) + " has nothing to do; give it one of: " + ChoiceList(choices));
     return nullptr;
   }
   if (present.size() > 1) {
-    diagnostics.Error(fields.KeyPos(present[1]->action),
-                      "this " + std::string(noun) + " has two actions, \"" + present[0]->action + "\" and \"" +
-                          present[1]->action + "\"; split it into two " + noun + "s");
+    diagnostics.Error(fields.KeyPos(present[1]->action), "this " + std::string(noun) + " has two actions, \"" +
+                                                             present[0]->action + "\" and \"" + present[1]->action +
+                                                             "\"; split it into two " + noun + "s");
     return nullptr;
   }
   return present[0];
@@ -156,8 +158,8 @@ private:
   }
 
   void ReadObject(Fields& fields) {
-    fields.Allow({"name", "archetype", "scripts", "note", "locked", "door", "contains", "metaproperties",
-                  "properties"});
+    fields.Allow(
+        {"name", "archetype", "scripts", "note", "locked", "door", "contains", "metaproperties", "properties"});
     ObjectDecl object;
     object.pos = fields.Pos();
     const auto name = fields.Text("name", true);
@@ -320,8 +322,8 @@ private:
       auto to = fields.Text("to", true);
       Timing timing = ReadTiming(fields);
       if (subject && to) {
-        expectation = Expectation{
-            MessageExpectation{*subject, *to, fields.Text("from"), fields.Value("data"), timing}, fields.Pos()};
+        expectation = Expectation{MessageExpectation{*subject, *to, fields.Text("from"), fields.Value("data"), timing},
+                                  fields.Pos()};
       }
     } else if (what == "debug") {
       Timing timing = ReadTiming(fields);
@@ -371,8 +373,7 @@ private:
     }
     const auto object = fields.Text("object", true);
     if (what == "metaproperty") {
-      return subject && object ? std::optional<StateCheck>(MetapropertyCheck{*object, *subject, exists})
-                               : std::nullopt;
+      return subject && object ? std::optional<StateCheck>(MetapropertyCheck{*object, *subject, exists}) : std::nullopt;
     }
     if (what == "property") {
       auto value = RequiredUnlessAbsent(fields, exists, fields.Value("value"));

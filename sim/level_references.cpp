@@ -184,8 +184,8 @@ void CheckArchetypes(const Level& level, Diagnostics& diagnostics) {
       const auto parent = declared.find(ancestor->parent->value);
       ancestor = parent != declared.end() ? parent->second : nullptr;
       if (ancestor == &archetype || steps > declared.size()) {
-        diagnostics.Error(archetype.parent->pos, "archetype \"" + archetype.name.value +
-                                                     "\" descends from itself; break the loop of parents");
+        diagnostics.Error(archetype.parent->pos,
+                          "archetype \"" + archetype.name.value + "\" descends from itself; break the loop of parents");
         break;
       }
     }
@@ -235,8 +235,9 @@ void CheckReferences(const Level& level, const std::vector<std::string>& scriptN
   for (const Step& step : level.steps) {
     std::visit(StepNames{names}, step.action);
     if (std::holds_alternative<TakeAction>(step.action) && !names.Has("Player")) {
-      diagnostics.Error(step.pos, "\"take\" gives the item to the object named \"Player\", and the level has none; "
-                                  "add [[object]] name = \"Player\"");
+      diagnostics.Error(step.pos,
+                        "\"take\" gives the item to the object named \"Player\", and the level has none; "
+                        "add [[object]] name = \"Player\"");
     }
   }
   for (const Expectation& expectation : level.expectations) {

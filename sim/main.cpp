@@ -7,12 +7,12 @@
 #include <io.h>
 #endif
 
+#include "sim/duration.h"
 #include "sim/level_reader.h"
 #include "sim/module_source.h"
 #include "sim/report.h"
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
-#include "sim/duration.h"
 #include "sim/scripts_listing.h"
 
 namespace {

@@ -17,8 +17,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      const bool same = AsciiLower(static_cast<unsigned char>(a[i - 1])) ==
-                        AsciiLower(static_cast<unsigned char>(b[j - 1]));
+      const bool same =
+          AsciiLower(static_cast<unsigned char>(a[i - 1])) == AsciiLower(static_cast<unsigned char>(b[j - 1]));
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
     }

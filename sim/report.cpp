@@ -25,8 +25,8 @@ std::size_t HeldCount(const RunResult& result) {
 void PrintText(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
   if (!options.quiet) {
     for (const TraceEvent& event : result.events) {
-      out << std::setw(kTimeWidth) << FormatDuration(event.t) << "  " << std::string(2 * event.depth, ' ')
-          << event.text << '\n';
+      out << std::setw(kTimeWidth) << FormatDuration(event.t) << "  " << std::string(2 * event.depth, ' ') << event.text
+          << '\n';
     }
     out << '\n';
   } else {
@@ -35,8 +35,8 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
     }
   }
   for (const ExpectationResult& expectation : result.expectations) {
-    out << Place(file, expectation.pos) << (expectation.held ? ": held: " : ": FAILED: ") << expectation.what
-        << "; " << expectation.account << '\n';
+    out << Place(file, expectation.pos) << (expectation.held ? ": held: " : ": FAILED: ") << expectation.what << "; "
+        << expectation.account << '\n';
   }
   out << HeldCount(result) << " of " << result.expectations.size() << " expectations held";
   if (!result.faults.empty()) {
@@ -67,9 +67,8 @@ void PrintJson(const std::string& file, const RunResult& result, const ReportOpt
   summary.t = result.end;
   summary.kind = "result";
   summary.name = result.Passed() ? "passed" : "failed";
-  summary.more = {{"expectations", result.expectations.size()},
-                  {"held", HeldCount(result)},
-                  {"problems", result.faults.size()}};
+  summary.more = {
+      {"expectations", result.expectations.size()}, {"held", HeldCount(result)}, {"problems", result.faults.size()}};
   out << EventJson(summary, result.names) << '\n';
 }
 

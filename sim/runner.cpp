@@ -42,7 +42,9 @@ struct StepWords {
   std::string operator()(const TakeAction& take) const { return "the player takes " + take.item.value; }
   std::string operator()(const DropAction& drop) const { return "drop " + drop.item.value; }
   std::string operator()(const PutAction& put) const { return "put " + put.item.value + " into " + put.into.value; }
-  std::string operator()(const LockAction& lock) const { return (lock.locked ? "lock " : "unlock ") + lock.object.value; }
+  std::string operator()(const LockAction& lock) const {
+    return (lock.locked ? "lock " : "unlock ") + lock.object.value;
+  }
   std::string operator()(const DoorAction& door) const { return (door.open ? "open " : "close ") + door.door.value; }
   std::string operator()(const SlayAction& slay) const { return "slay " + slay.object.value; }
   std::string operator()(const DestroyAction& destroy) const { return "destroy " + destroy.object.value; }
@@ -58,8 +60,7 @@ struct StepWords {
 
 class Run {
 public:
-  Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
-      : level(level), engine(entry) {
+  Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options) : level(level), engine(entry) {
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }
@@ -133,9 +134,8 @@ private:
         timeline.push_back(Moment{state->at.value_or(result.end), 1, nullptr, state, expectation.pos});
       }
     }
-    std::stable_sort(timeline.begin(), timeline.end(), [](const Moment& a, const Moment& b) {
-      return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
+    std::stable_sort(timeline.begin(), timeline.end(),
+                     [](const Moment& a, const Moment& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
     for (const Moment& moment : timeline) {
       if (moment.at > result.end) {
         if (moment.check != nullptr) {
@@ -252,8 +252,8 @@ private:
       Fault("the engine saw misuse: " + problem);
     }
     engine.ClearProblems();
-    const std::int32_t references = final ? engine.OutstandingReferences()
-                                          : engine.OutstandingServiceRefs() + engine.LiveCursors();
+    const std::int32_t references =
+        final ? engine.OutstandingReferences() : engine.OutstandingServiceRefs() + engine.LiveCursors();
     if (references != reportedReferences) {
       reportedReferences = references;
       if (references != 0) {

@@ -13,8 +13,8 @@ void PrintScripts(std::ostream& out) {
     }
     out << '\n';
     for (const NoteKeyUse& key : script.noteKeys) {
-      out << "  design note " << key.key << " (default " << key.defaultValue << ", " << key.unit
-          << "): " << key.meaning << '\n';
+      out << "  design note " << key.key << " (default " << key.defaultValue << ", " << key.unit << "): " << key.meaning
+          << '\n';
     }
     for (const LinkUse& link : script.links) {
       out << "  link " << link.flavor << ' ' << link.direction

@@ -39,8 +39,8 @@ std::optional<Located<std::int64_t>> ReadTime(const toml::node& node, const std:
   const SourcePos pos = PosOf(node.source());
   if (const auto* integer = node.as_integer()) {
     if (integer->get() < 0 || integer->get() > std::numeric_limits<std::int32_t>::max()) {
-      diagnostics.Error(pos, "\"" + key + "\" is not a time of 0 or more that the engine's clock can reach; " +
-                                 kTimeForms);
+      diagnostics.Error(pos,
+                        "\"" + key + "\" is not a time of 0 or more that the engine's clock can reach; " + kTimeForms);
       return std::nullopt;
     }
     return Located<std::int64_t>{integer->get(), pos};
@@ -73,9 +73,8 @@ void Fields::Allow(const std::vector<std::string>& known) {
       isKnown = isKnown || candidate == name;
     }
     if (!isKnown) {
-      diagnostics.Error(PosOf(key.source()),
-                        "unknown key \"" + name + "\" in " + what + DidYouMean(name, known) +
-                            (Nearest(name, known).empty() ? "; remove it" : ""));
+      diagnostics.Error(PosOf(key.source()), "unknown key \"" + name + "\" in " + what + DidYouMean(name, known) +
+                                                 (Nearest(name, known).empty() ? "; remove it" : ""));
     }
   }
 }
@@ -150,8 +149,7 @@ std::optional<TimeWindow> Fields::Window(const std::string& key) {
   }
   const auto* pair = node->as_array();
   if (pair == nullptr || pair->size() != 2) {
-    diagnostics.Error(PosOf(node->source()),
-                      "\"" + key + "\" must be a pair of times, e.g. [\"600ms\", \"2100ms\"]");
+    diagnostics.Error(PosOf(node->source()), "\"" + key + "\" must be a pair of times, e.g. [\"600ms\", \"2100ms\"]");
     return std::nullopt;
   }
   const auto from = ReadTime(*pair->get(0), key, diagnostics);

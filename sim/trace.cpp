@@ -124,17 +124,16 @@ struct Describe {
     event.more["timer"] = timer.handle;
     event.more["delay"] = timer.delay;
     event.more["repeating"] = timer.repeating;
-    event.text = "timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " +
-                 Label(timer.receiver) + (timer.repeating ? " every " : " in ") + FormatDuration(timer.delay) +
-                 DataSuffix(timer.data);
+    event.text = "timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " + Label(timer.receiver) +
+                 (timer.repeating ? " every " : " in ") + FormatDuration(timer.delay) + DataSuffix(timer.data);
   }
   void operator()(const memory_engine::TimerCancelled& timer) const {
     event.kind = "timer_cancelled";
     event.to = timer.receiver;
     event.name = timer.name;
     event.more["timer"] = timer.handle;
-    event.text = "timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " +
-                 Label(timer.receiver) + " cancelled";
+    event.text = "timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " + Label(timer.receiver) +
+                 " cancelled";
   }
   void operator()(const memory_engine::SchemaSoundStarted& sound) const {
     event.kind = "sound";

@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "broken.toml:1:1: error: unknown key \"sed\" in the level; did you mean \"seed\"?"},
         BrokenLevel{"unknown key far from every known one", "colour = \"red\"\n",
                     "broken.toml:1:1: error: unknown key \"colour\" in the level; remove it"},
-        BrokenLevel{"unknown object", "[[object]]\nname = \"Lever\"\n[[link]]\nflavor = \"ControlDevice\"\n"
-                                      "from = \"Lever\"\nto = \"VaultDor\"\n[[object]]\nname = \"VaultDoor\"\n",
+        BrokenLevel{"unknown object",
+                    "[[object]]\nname = \"Lever\"\n[[link]]\nflavor = \"ControlDevice\"\n"
+                    "from = \"Lever\"\nto = \"VaultDor\"\n[[object]]\nname = \"VaultDoor\"\n",
                     "broken.toml:6:6: error: \"to\" names no object \"VaultDor\"; did you mean \"VaultDoor\"?"},
         BrokenLevel{"unknown script", "[[object]]\nname = \"Timer\"\nscripts = [\"TrapRandomTimre\"]\n",
                     "broken.toml:3:12: error: no script is called \"TrapRandomTimre\"; did you mean "
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "has none; add [[object]] name = \"Player\""},
         BrokenLevel{"positive archetype id", "[[archetype]]\nname = \"Sword\"\nid = 59\n",
                     "broken.toml:3:6: error: archetype ids are negative; write e.g. id = -59"},
-        BrokenLevel{"archetype id used twice", "[[archetype]]\nname = \"A\"\nid = -5\n[[archetype]]\nname = \"B\"\nid = -5\n",
+        BrokenLevel{"archetype id used twice",
+                    "[[archetype]]\nname = \"A\"\nid = -5\n[[archetype]]\nname = \"B\"\nid = -5\n",
                     "broken.toml:6:6: error: archetype id -5 is already used at line 3"},
         BrokenLevel{"archetype loop", "[[archetype]]\nname = \"A\"\nparent = \"A\"\n",
                     "broken.toml:3:10: error: archetype \"A\" descends from itself; break the loop of parents"},

@@ -69,8 +69,9 @@ TEST(RunTest, MessageExpectationsAccountForWhatDidArrive) {
     const char* account;
   } cases[] = {
       {"message = \"TurnOn\"\nto = \"VaultDoor\"\nat = \"1867ms\"\n", true, "it arrived at 1.867s from VaultTimer #2"},
-      {"message = \"TurnOff\"\nto = \"VaultDoor\"\n", false, "no \"TurnOff\" reached VaultDoor; it received "
-                                                            "\"TurnOn\" at 1.867s"},
+      {"message = \"TurnOff\"\nto = \"VaultDoor\"\n", false,
+       "no \"TurnOff\" reached VaultDoor; it received "
+       "\"TurnOn\" at 1.867s"},
       {"message = \"TurnOn\"\nto = \"VaultDoor\"\ndata = 3\n", false,
        "no such message; \"TurnOn\" did arrive at VaultDoor at 1.867s from VaultTimer #2"},
       {"message = \"TurnOn\"\nto = \"Lever\"\n", false, "Lever received no message at all"},

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The command line as designers use it: exit codes 0, 1 and 2, failures that
+# say when the message did arrive, and faulty files refused before any run.
+# Usage: cli_test.sh TOLVANE_SIM EXAMPLES_DIR
+set -uo pipefail
+sim=$1
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name"
+    failures=$((failures + 1))
+  fi
+}
+
+"$sim" run "$examples/vault.toml" >"$work/out" 2>"$work/err"
+check "the vault example passes" test $? -eq 0
+check "its trace shows the relay to the door" grep -q 'VaultTimer #3 -> VaultDoor #4: TurnOn' "$work/out"
+
+sed 's/"600ms", "2100ms"/"3s", "4s"/' "$examples/vault.toml" >"$work/late.toml"
+"$sim" run "$work/late.toml" --quiet >"$work/out" 2>"$work/err"
+check "a window the door misses exits 1" test $? -eq 1
+check "the failure says when the TurnOn did arrive" \
+  grep -qx "$work/late.toml:36:1: FAILED: \"TurnOn\" from VaultTimer to VaultDoor within 3s..4s; it arrived at 1.867s instead" "$work/out"
+
+printf '[[object]]\nname = "Lever"\nscritps = ["TrapRandomTimer"]\n' >"$work/broken.toml"
+"$sim" run "$work/broken.toml" >"$work/out" 2>"$work/err"
+check "a faulty level exits 2" test $? -eq 2
+check "nothing runs for it" test ! -s "$work/out"
+check "its fault is one compiler-style line" \
+  grep -qx "$work/broken.toml:3:1: error: unknown key \"scritps\" in \[\[object\]\]; did you mean \"scripts\"?" "$work/err"
+
+"$sim" run "$examples/vault.toml" --until soon >"$work/out" 2>"$work/err"
+check "a bad --until exits 2" test $? -eq 2
+
+"$sim" run "$examples/vault.toml" --json >"$work/out" 2>"$work/err"
+check "--json writes one JSON object per line" test "$(grep -cv '^{.*}$' "$work/out")" -eq 0
+
+"$sim" scripts >"$work/out" 2>"$work/err"
+check "scripts lists the ten scripts" test "$(grep -cE '^(TrapRandomness|TrapRandomTimer|TrapRelayRepeat|UnlinkOnContained|DoorFrobInert|TrapDisarmPlayer|TolvaneObjective|TrapRenderFlash|BloodSword|TolvaneValidator)$' "$work/out")" -eq 10
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
