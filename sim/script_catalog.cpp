@@ -144,6 +144,8 @@ ScriptDescription BloodSword() {
           {{"ParticleAttachement", "to this object", "", false,
             "the particle groups switched on during a swing (the flavor is spelled so)"}},
           {{"object", "Player", 0, "the player, whose inventory counts; without it the weapon never counts as held"},
+           {"sound tags", "Event Activate", 0, "the sound of a swing begun after using the weapon from the inventory"},
+           {"sound tags", "Event ActiveLoop", 0, "the looping sound of any other swing, stopped when it ends"},
            kDesignNote},
           {},
           {{"cScr_BloodSword", "m_iInInventory", "1 while the weapon is in the player's inventory"}}};

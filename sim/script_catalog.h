@@ -28,7 +28,7 @@ struct LinkUse {
 
 // Something the script finds in the engine by its name or its id.
 struct LookupUse {
-  std::string kind;     // "object", "metaproperty", "archetype" or "property"
+  std::string kind;     // "object", "metaproperty", "archetype", "property" or "sound tags"
   std::string name;     // "" when looked up by id
   std::int32_t id = 0;  // archetypes by id; 0 when looked up by name
   std::string meaning;
