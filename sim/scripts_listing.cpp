@@ -4,28 +4,59 @@
 
 namespace sim {
 
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string LinkWords(const LinkUse& link) {
+  std::string words = (link.flavor.empty() ? "any flavor" : link.flavor) + " " + link.direction;
+  if (link.dataIsNumber) {
+    words += ", data a whole number";
+  } else if (!link.data.empty()) {
+    words += ", data " + Quoted(link.data);
+  }
+  return words;
+}
+
+std::string LookupWords(const LookupUse& lookup) {
+  return lookup.kind + " " + (lookup.name.empty() ? std::to_string(lookup.id) : Quoted(lookup.name));
+}
+
+// A heading, then one indented line per entry; nothing when there are none.
+template <class T, class Describe>
+void Section(std::ostream& out, const char* heading, const std::vector<T>& entries, Describe describe) {
+  if (entries.empty()) {
+    return;
+  }
+  out << "  " << heading << '\n';
+  for (const T& entry : entries) {
+    out << "    " << describe(entry) << '\n';
+  }
+}
+
+}  // namespace
+
 void PrintScripts(std::ostream& out) {
+  out << "Attach a script with scripts = [\"Name\"] on an [[object]]; give it parameters with\n"
+         "note = \"key=value;key=value\". A value written as $name reads the quest variable of that name.\n"
+         "Names of messages, note keys and link data are read without regard to letter case.\n\n";
   for (const ScriptDescription& script : ScriptCatalog()) {
     out << script.name << "\n  " << script.purpose << "\n";
     out << "  messages:";
-    for (const std::string& message : script.messages) {
-      out << ' ' << message;
+    for (std::size_t i = 0; i < script.messages.size(); ++i) {
+      out << (i == 0 ? " " : ", ") << script.messages[i];
     }
     out << '\n';
-    for (const NoteKeyUse& key : script.noteKeys) {
-      out << "  design note " << key.key << " (default " << key.defaultValue << ", " << key.unit << "): " << key.meaning
-          << '\n';
-    }
-    for (const LinkUse& link : script.links) {
-      out << "  link " << link.flavor << ' ' << link.direction
-          << (link.data.empty() ? "" : ", data \"" + link.data + "\"") << ": " << link.meaning << '\n';
-    }
-    for (const std::string& lookup : script.lookups) {
-      out << "  looks up " << lookup << '\n';
-    }
-    for (const StoredUse& stored : script.stored) {
-      out << "  keeps " << stored.className << '.' << stored.variable << ": " << stored.meaning << '\n';
-    }
+    Section(out, "design note:", script.noteKeys, [](const NoteKeyUse& key) {
+      return key.key + " (default " + key.defaultValue + ", " + key.unit + "): " + key.meaning;
+    });
+    Section(out, "links:", script.links, [](const LinkUse& link) { return LinkWords(link) + ": " + link.meaning; });
+    Section(out, "looks up:", script.lookups,
+            [](const LookupUse& lookup) { return LookupWords(lookup) + ": " + lookup.meaning; });
+    Section(out, "timers:", script.timers,
+            [](const TimerUse& timer) { return Quoted(timer.name) + ": " + timer.meaning; });
+    Section(out, "keeps in saved games:", script.stored,
+            [](const StoredUse& stored) { return stored.className + " " + stored.variable + ": " + stored.meaning; });
     out << '\n';
   }
 }
