@@ -29,7 +29,10 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
-std::optional<std::int64_t> ParseDuration(std::string_view text) {
+namespace {
+
+// One "1.5s" of a time: the ms, or none.
+std::optional<std::int64_t> ParsePart(std::string_view text, bool unitRequired) {
   std::size_t at = 0;
   std::int64_t whole = 0;
   std::size_t digits = 0;
@@ -39,7 +42,7 @@ std::optional<std::int64_t> ParseDuration(std::string_view text) {
       return std::nullopt;
     }
   }
-  // The fraction as a count of units of 10^-fractionDigits.
+  // The fraction as a count of units of 10^-(its digits).
   std::int64_t fraction = 0;
   std::int64_t fractionScale = 1;
   if (at < text.size() && text[at] == '.') {
@@ -51,25 +54,39 @@ std::optional<std::int64_t> ParseDuration(std::string_view text) {
       fractionScale *= 10;
     }
   }
-  if (digits == 0) {
-    return std::nullopt;
-  }
-  if (at < text.size() && text[at] == ' ') {
-    ++at;
-  }
-  const auto scale = UnitScale(text.substr(at));
-  if (!scale) {
+  const std::string_view unit = text.substr(at);
+  const auto scale = UnitScale(unit);
+  if (digits == 0 || !scale || (unitRequired && unit.empty())) {
     return std::nullopt;
   }
   // A fraction must come to whole milliseconds.
   if ((fraction * *scale) % fractionScale != 0) {
     return std::nullopt;
   }
-  const std::int64_t ms = whole * *scale + fraction * *scale / fractionScale;
-  if (ms > kLongest) {
-    return std::nullopt;
+  return whole * *scale + fraction * *scale / fractionScale;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseDuration(std::string_view text) {
+  // Parts like "34min 59.999s" add up; only a lone number may go without unit.
+  const bool severalParts = text.find(' ') != std::string_view::npos;
+  std::int64_t total = 0;
+  while (true) {
+    const std::size_t space = text.find(' ');
+    const auto part = ParsePart(text.substr(0, space), severalParts);
+    if (!part) {
+      return std::nullopt;
+    }
+    total += *part;
+    if (total > kLongest) {
+      return std::nullopt;
+    }
+    if (space == std::string_view::npos) {
+      return total;
+    }
+    text.remove_prefix(space + 1);
   }
-  return ms;
 }
 
 std::string FormatDuration(std::int64_t ms) {

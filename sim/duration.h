@@ -8,8 +8,8 @@
 
 namespace sim {
 
-// "250ms", "1.5s", "35min" or a plain number of ms; none when the text is not
-// a time of zero or more.
+// "250ms", "1.5s", "35min", "34min 59.999s" or a plain number of ms; none
+// when the text is not a time of zero or more on the engine's clock.
 std::optional<std::int64_t> ParseDuration(std::string_view text);
 
 // "250ms", "1.5s", "90.5s", "35min": a form that reads back exactly, as a

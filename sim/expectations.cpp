@@ -110,32 +110,61 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
   return result;
 }
 
-ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events) {
-  const auto matches = [&](const TraceEvent& event) {
-    return event.kind == "debug" && event.name.find(expected.text.value) != std::string::npos;
-  };
-  const auto when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + Quoted(event.name); };
+namespace {
+
+// Whether events that match happened in the window (or never did), and
+// otherwise what did happen instead.
+ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const std::vector<TraceEvent>& events,
+                                  const std::function<bool(const TraceEvent&)>& matches,
+                                  const std::function<bool(const TraceEvent&)>& related) {
+  const auto when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + event.text; };
   ExpectationResult result;
-  result.what = "a debug line with " + Quoted(expected.text.value) + TimingWords(expected.timing);
+  result.what = std::move(what) + TimingWords(timing);
   const auto inWindow =
-      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(expected.timing, event.t); });
-  if (expected.timing.never) {
+      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(timing, event.t); });
+  if (timing.never) {
     result.held = inWindow.empty();
-    result.account = result.held ? "none was printed" : "printed at " + List(inWindow, when);
+    result.account = result.held ? "it did not happen" : "it happened at " + List(inWindow, when);
     return result;
   }
   result.held = !inWindow.empty();
   if (result.held) {
-    result.account = "printed at " + List(inWindow, when);
+    result.account = "it happened at " + List(inWindow, when);
   } else if (const auto all = Select(events, matches); !all.empty()) {
-    result.account = "printed at " + List(all, when) + " instead";
-  } else if (const auto printed = Select(events, [](const TraceEvent& event) { return event.kind == "debug"; });
-             !printed.empty()) {
-    result.account = "the debug lines were: " + List(printed, when);
+    result.account = "it happened at " + List(all, when) + " instead";
+  } else if (const auto similar = Select(events, related); !similar.empty()) {
+    result.account = "it did not happen; the nearest were at " + List(similar, when);
   } else {
-    result.account = "no debug line was printed";
+    result.account = "nothing of the kind happened";
   }
   return result;
+}
+
+}  // namespace
+
+ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events) {
+  const auto isDebug = [](const TraceEvent& event) { return event.kind == "debug"; };
+  return CheckOccurrence(
+      "a debug line with " + Quoted(expected.text.value), expected.timing, events,
+      [&](const TraceEvent& event) {
+        return isDebug(event) && event.name.find(expected.text.value) != std::string::npos;
+      },
+      isDebug);
+}
+
+ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vector<TraceEvent>& events,
+                              const ObjectNames& names) {
+  const ObjectId object = expected.object ? names.IdOf(expected.object->value) : 0;
+  const auto ofKind = [&](const TraceEvent& event) { return event.kind == expected.kind.value; };
+  return CheckOccurrence(
+      expected.kind.value + (expected.name ? " " + Quoted(expected.name->value) : "") +
+          (expected.object ? " at " + expected.object->value : ""),
+      expected.timing, events,
+      [&](const TraceEvent& event) {
+        return ofKind(event) && (!expected.object || event.to == object) &&
+               (!expected.name || EqualNoCase(event.name.c_str(), expected.name->value.c_str()));
+      },
+      ofKind);
 }
 
 namespace {

@@ -15,6 +15,8 @@ namespace sim {
 ExpectationResult CheckMessage(const MessageExpectation& expected, const std::vector<TraceEvent>& events,
                                const ObjectNames& names);
 ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events);
+ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vector<TraceEvent>& events,
+                              const ObjectNames& names);
 ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
                              const ObjectNames& names);
 

@@ -131,6 +131,14 @@ struct DebugExpectation {
   Located<std::string> text;  // a part of the line
   Timing timing;
 };
+// Something the scripts made happen that is not a message: a sound, a
+// flash, a timer scheduled, a link made, ...
+struct EffectExpectation {
+  Located<std::string> kind;                   // a trace event kind, e.g. "flash"
+  std::optional<Located<std::string>> object;  // where it happened
+  std::optional<Located<std::string>> name;    // the event's name, e.g. sound tags
+  Timing timing;
+};
 
 // State checks, made at one moment of the run.
 struct DoorCheck {
@@ -179,7 +187,7 @@ struct StateExpectation {
 };
 
 struct Expectation {
-  std::variant<MessageExpectation, DebugExpectation, StateExpectation> what;
+  std::variant<MessageExpectation, DebugExpectation, EffectExpectation, StateExpectation> what;
   SourcePos pos;
 };
 

@@ -1,9 +1,11 @@
 #include "sim/level_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "sim/level_references.h"
+#include "sim/nearest.h"
 #include "sim/toml_fields.h"
 
 namespace sim {
@@ -25,6 +27,7 @@ const std::vector<ActionKeys> kStepActions = {{"sim", {}},        {"send", {"to"
 
 const std::vector<ActionKeys> kExpectKinds = {{"message", {"to", "from", "data", "at", "within", "never"}},
                                               {"debug", {"at", "within", "never"}},
+                                              {"effect", {"object", "name", "at", "within", "never"}},
                                               {"door", {"state", "at"}},
                                               {"locked", {"value", "at"}},
                                               {"link", {"from", "to", "data", "exists", "at"}},
@@ -32,6 +35,12 @@ const std::vector<ActionKeys> kExpectKinds = {{"message", {"to", "from", "data",
                                               {"property", {"object", "value", "exists", "at"}},
                                               {"metaproperty", {"object", "exists", "at"}},
                                               {"stored", {"object", "class", "value", "exists", "at"}}};
+
+// What an "effect" expectation can look for: the trace's kinds of event
+// other than messages, debug lines, steps and problems.
+const std::vector<std::string> kEffectKinds = {"link_created",   "link_destroyed",  "property",        "metaproperty",
+                                               "door",           "timer_scheduled", "timer_cancelled", "sound",
+                                               "sounds_stopped", "camera",          "flash",           "particles"};
 
 // The first key of the table that is one of the choices, and whether a
 // second one is there too.
@@ -304,6 +313,19 @@ private:
     return timing;
   }
 
+  bool KnownEffect(const Located<std::string>& kind) {
+    if (std::find(kEffectKinds.begin(), kEffectKinds.end(), kind.value) != kEffectKinds.end()) {
+      return true;
+    }
+    std::string list;
+    for (const std::string& known : kEffectKinds) {
+      list += (list.empty() ? "" : ", ") + known;
+    }
+    diagnostics.Error(kind.pos, "no effect is called \"" + kind.value + "\"" + DidYouMean(kind.value, kEffectKinds) +
+                                    "; the effects are " + list);
+    return false;
+  }
+
   // A flag that defaults to true, e.g. "exists".
   static bool FlagOr(const std::optional<Located<bool>>& flag, bool otherwise) {
     return flag ? flag->value : otherwise;
@@ -329,6 +351,12 @@ private:
       Timing timing = ReadTiming(fields);
       if (subject) {
         expectation = Expectation{DebugExpectation{*subject, timing}, fields.Pos()};
+      }
+    } else if (what == "effect") {
+      Timing timing = ReadTiming(fields);
+      if (subject && KnownEffect(*subject)) {
+        expectation =
+            Expectation{EffectExpectation{*subject, fields.Text("object"), fields.Text("name"), timing}, fields.Pos()};
       }
     } else {
       const auto at = fields.Time("at");

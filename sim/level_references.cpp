@@ -160,6 +160,10 @@ void CheckExpectation(const Expectation& expectation, Names& names) {
     if (message->from) {
       names.Use(*message->from, "from", kObject);
     }
+  } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
+    if (effect->object) {
+      names.Use(*effect->object, "object", kAnything);
+    }
   } else if (const auto* state = std::get_if<StateExpectation>(&expectation.what)) {
     std::visit(CheckNames{names}, state->check);
   }

@@ -25,6 +25,8 @@ std::int64_t EndOf(const Level& level) {
       end = std::max(end, message->timing.window ? message->timing.window->to : 0);
     } else if (const auto* debug = std::get_if<DebugExpectation>(&expectation.what)) {
       end = std::max(end, debug->timing.window ? debug->timing.window->to : 0);
+    } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
+      end = std::max(end, effect->timing.window ? effect->timing.window->to : 0);
     } else if (const auto* state = std::get_if<StateExpectation>(&expectation.what)) {
       end = std::max(end, state->at.value_or(0));
     }
@@ -286,6 +288,8 @@ private:
       checked = CheckMessage(*message, result.events, result.names);
     } else if (const auto* debug = std::get_if<DebugExpectation>(&expectation.what)) {
       checked = CheckDebug(*debug, result.events);
+    } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
+      checked = CheckEffect(*effect, result.events, result.names);
     } else {
       return;  // checked at its moment
     }

@@ -14,11 +14,16 @@ using memory_engine::Value;
 using nlohmann::ordered_json;
 
 // The shortest text that reads back as the same float, the same in every
-// build.
+// build, with a point or an exponent.
 std::string FloatText(float value) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+  std::string text(buffer.data(), result.ptr);
+  // 2.0 is not the integer 2: a float always shows as one.
+  if (text.find_first_of(".eni") == std::string::npos) {
+    text += ".0";
+  }
+  return text;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
