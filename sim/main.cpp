@@ -57,13 +57,7 @@ int Run(const RunCommand& command, const std::string& modulePath) {
   return result.Passed() ? kPassed : kFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-  // Traces are compared byte for byte with the native build's: no "\r\n".
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   app.require_subcommand(1);
   std::string modulePath;
@@ -95,4 +89,19 @@ int main(int argc, char** argv) {
     sim::PrintScripts(std::cout);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Traces are compared byte for byte with the native build's: no "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& failure) {
+    std::cerr << "tolvane-sim: " << failure.what() << '\n';
+    return kCannotRun;
+  }
 }

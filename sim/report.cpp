@@ -25,8 +25,8 @@ std::size_t HeldCount(const RunResult& result) {
 void PrintText(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
   if (!options.quiet) {
     for (const TraceEvent& event : result.events) {
-      out << std::setw(kTimeWidth) << FormatDuration(event.t) << "  " << std::string(2 * event.depth, ' ') << event.text
-          << '\n';
+      out << std::setw(kTimeWidth) << FormatDuration(event.t) << "  "
+          << std::string(2 * static_cast<std::size_t>(event.depth), ' ') << event.text << '\n';
     }
     out << '\n';
   } else {

@@ -12,7 +12,9 @@
 
 namespace sim {
 
-struct TraceEvent {
+// The JSON member's move constructor is noexcept; the check cannot see that
+// through the library's invariant assertions.
+struct TraceEvent {        // NOLINT(bugprone-exception-escape)
   std::int64_t t = 0;      // ms of virtual time
   std::int32_t depth = 0;  // deliveries it happened inside; 0 at the top
   std::string kind;        // "message", "link_created", "timer_scheduled", ...

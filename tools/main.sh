@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds tolvane.osm and shows what the engine sees when it loads it: the
-# module name and the class table, read by the Win32 host under Wine.
+# Builds tolvane.osm and tolvane-sim.exe, then runs the vault example level
+# against the real DLL under Wine, the way the game would load it, and prints
+# what the scripts did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
-cmake --preset win32
-cmake --build --preset win32 -j2
-tools/run-under-wine.sh build/win32/tests/win32/tolvane_host.exe --list build/win32/tolvane.osm
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j2 --target tolvane tolvane-sim
+echo
+echo "== examples/vault.toml, run through build/win32/tolvane.osm =="
+tools/run-under-wine.sh build/win32/sim/tolvane-sim.exe --module build/win32/tolvane.osm run examples/vault.toml

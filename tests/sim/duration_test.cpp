@@ -9,16 +9,25 @@ TEST(DurationTest, ReadsUnitsFractionsAndPlainMilliseconds) {
   const struct {
     const char* text;
     std::int64_t ms;
-  } cases[] = {{"0", 0},      {"250", 250},       {"250ms", 250},    {"1.5s", 1500}, {"2s", 2000},
-               {"0.001s", 1}, {"35min", 2100000}, {"0.5min", 30000}, {"1min 30s", 90000}, {"34min 59.999s", 2099999},  {"2147483647", 2147483647}};
+  } cases[] = {{"0", 0},
+               {"250", 250},
+               {"250ms", 250},
+               {"1.5s", 1500},
+               {"2s", 2000},
+               {"0.001s", 1},
+               {"35min", 2100000},
+               {"0.5min", 30000},
+               {"1min 30s", 90000},
+               {"34min 59.999s", 2099999},
+               {"2147483647", 2147483647}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.ms, sim::ParseDuration(c.text).value_or(-1)) << c.text;
   }
 }
 
 TEST(DurationTest, RefusesWhatIsNotAWholeNumberOfMillisecondsOnTheEnginesClock) {
-  for (const char* text :
-       {"", "s", "-1s", "1.5", "0.0005s", "1h", "1.5 sec", "1e3", "2147483648", "36000min", "1,5s", " 1s", "1 s", "1s ", "1min  2s", "1min 2"}) {
+  for (const char* text : {"", "s", "-1s", "1.5", "0.0005s", "1h", "1.5 sec", "1e3", "2147483648", "36000min", "1,5s",
+                           " 1s", "1 s", "1s ", "1min  2s", "1min 2"}) {
     EXPECT_FALSE(sim::ParseDuration(text).has_value()) << text;
   }
 }

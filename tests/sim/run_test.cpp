@@ -37,7 +37,8 @@ TEST(RunTest, TheTraceShowsWhatTheScriptsDidNestedUnderItsCause) {
   const sim::RunResult result = RunToml(kVault);
   std::vector<std::string> lines;
   for (const sim::TraceEvent& event : result.events) {
-    lines.push_back(std::to_string(event.t) + " " + std::string(2 * event.depth, ' ') + event.text);
+    lines.push_back(std::to_string(event.t) + " " + std::string(2 * static_cast<std::size_t>(event.depth), ' ') +
+                    event.text);
   }
   const std::vector<std::string> expected = {
       "0 step: the level loads: each script is created and receives \"BeginScript\"",
