@@ -9,6 +9,7 @@ packages=(
   clang-format clang-tidy
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   qemu-user wine wine32:i386
+  libtomlplusplus-dev nlohmann-json3-dev libcli11-dev
 )
 
 installed() {
