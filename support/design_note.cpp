@@ -1,79 +1,18 @@
 #include "support/design_note.h"
 
-#include <climits>
-#include <cstring>
 #include <string>
 
 #include "engine/script_host.h"
 #include "framework/service_ref.h"
-#include "framework/text.h"
 #include "framework/value.h"
 #include "module/globals.h"
+#include "support/design_note_text.h"
 
 namespace {
-
-bool IsNoteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsQuestNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
-const char* SkipSpace(const char* p) {
-  while (IsNoteSpace(*p)) {
-    ++p;
-  }
-  return p;
-}
-
-// Decimal only, clamped to the 32-bit range by its sign; stops at the first
-// non-digit, so no digits give 0.
-std::int32_t ReadDecimal(const char* p) {
-  p = SkipSpace(p);
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-') {
-    ++p;
-  }
-  const long long limit = negative ? -static_cast<long long>(INT32_MIN) : INT32_MAX;
-  long long magnitude = 0;
-  for (; IsDigit(*p); ++p) {
-    magnitude = magnitude * 10 + (*p - '0');
-    if (magnitude > limit) {
-      magnitude = limit;
-    }
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
 
 std::int32_t ReadQuestVar(const std::string& name) {
   const cServiceRef<IQuestSrv> quest(g_pHost);
   return quest->HasQuestVar(name.c_str()) != 0 ? quest->ReadQuestVar(name.c_str()) : 0;
-}
-
-std::int32_t ReadValue(const char* value) {
-  value = SkipSpace(value);
-  if (*value == '$') {
-    const char* start = value + 1;
-    const char* end = start;
-    while (IsQuestNameChar(*end)) {
-      ++end;
-    }
-    return end == start ? 0 : ReadQuestVar(std::string(start, end));
-  }
-  if (*value == '"' || *value == '\'') {
-    ++value;
-  }
-  return ReadDecimal(value);
-}
-
-// An entry matches when its name, up to the first '=', begins the key.
-bool NameBeginsKey(const char* name, std::size_t nameLength, const char* key) {
-  for (std::size_t i = 0; i < nameLength; ++i) {
-    if (key[i] == '\0' ||
-        AsciiLower(static_cast<unsigned char>(key[i])) != AsciiLower(static_cast<unsigned char>(name[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -93,23 +32,20 @@ std::int32_t ParseParamInt(const char* note, const char* key) {
   if (note == nullptr || key == nullptr) {
     return 0;
   }
-  // The note stays untouched: entries are cut from a private copy.
-  std::string copy(note);
-  std::size_t start = 0;
-  while (start <= copy.size()) {
-    std::size_t end = copy.find(';', start);
-    if (end == std::string::npos) {
-      end = copy.size();
+  // The first entry whose name, up to its first '=', begins the key answers.
+  cNoteEntries entries(note);
+  sNoteEntry entry;
+  while (entries.Next(entry)) {
+    if (!entry.hasEquals || !NoteNameBeginsKey(note + entry.nameBegin, entry.nameLength, key)) {
+      continue;
     }
-    if (end > start) {
-      copy[end] = '\0';
-      const char* entry = SkipSpace(&copy[start]);
-      const char* equals = std::strchr(entry, '=');
-      if (equals != nullptr && NameBeginsKey(entry, static_cast<std::size_t>(equals - entry), key)) {
-        return ReadValue(equals + 1);
-      }
+    const char* text = note + entry.valueBegin;
+    const sNoteValue value = ReadNoteValue(text);
+    if (!value.isQuestVar) {
+      return value.number;
     }
-    start = end + 1;
+    return value.questNameLength == 0 ? 0
+                                      : ReadQuestVar(std::string(text + value.questNameBegin, value.questNameLength));
   }
   return 0;
 }
