@@ -62,7 +62,8 @@ struct StepWords {
 
 class Run {
 public:
-  Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options) : level(level), engine(entry) {
+  Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
+      : level(level), engine(entry), inspect(options.inspect) {
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }
@@ -85,6 +86,9 @@ public:
     }
     std::sort(result.expectations.begin(), result.expectations.end(),
               [](const ExpectationResult& a, const ExpectationResult& b) { return a.pos.line < b.pos.line; });
+    if (inspect) {
+      inspect(engine, result.names);
+    }
     return std::move(result);
   }
 
@@ -299,6 +303,7 @@ private:
 
   const Level& level;
   Engine engine;
+  std::function<void(const Engine&, const ObjectNames&)> inspect;
   RunResult result;
   std::size_t logged = 0;
   std::int32_t reportedReferences = 0;
