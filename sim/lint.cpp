@@ -389,7 +389,7 @@ private:
     const SourcePos namePos = note.Pos(entry.nameBegin);
     const std::string name = note.Name(entry);
     const std::string trimmed = TrimEnd(name);
-    if (trimmed.size() < name.size() && note.Answer(trimmed) == nullptr) {
+    if (trimmed.size() < name.size()) {
       for (const std::string& key : keys) {
         if (Same(key, trimmed)) {
           Report(Severity::Warning, namePos,
