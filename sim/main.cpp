@@ -84,6 +84,8 @@ int Run(const RunCommand& command, const std::string& modulePath) {
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   app.require_subcommand(1);
+  // Paths like /work/level.toml are files, also in the Windows build.
+  app.allow_windows_style_options(false);
   std::string modulePath;
   auto* module = app.add_option("--module", modulePath, "the tolvane.osm to load (the Windows build only)");
   if (sim::ModuleIsRequired()) {
