@@ -63,7 +63,7 @@ struct StepWords {
 class Run {
 public:
   Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
-      : level(level), engine(entry), inspect(options.inspect) {
+      : level(level), engine(entry), inspect(options.inspect), reloadAfterEveryStep(options.reloadAfterEveryStep) {
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }
@@ -172,6 +172,11 @@ private:
     StepEvent(StepName(step.action), std::visit(StepWords{}, step.action));
     std::visit([this](const auto& action) { Do(action); }, step.action);
     Settle(1, "the step at line " + std::to_string(step.pos.line));
+    if (reloadAfterEveryStep) {
+      StepEvent("save_reload", StepWords{}(SaveReloadAction{}));
+      Do(SaveReloadAction{});
+      Settle(1, "the save and reload after the step at line " + std::to_string(step.pos.line));
+    }
   }
 
   // The step's key in the level file.
@@ -304,6 +309,7 @@ private:
   const Level& level;
   Engine engine;
   std::function<void(const Engine&, const ObjectNames&)> inspect;
+  const bool reloadAfterEveryStep;
   RunResult result;
   std::size_t logged = 0;
   std::int32_t reportedReferences = 0;
