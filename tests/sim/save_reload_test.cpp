@@ -84,6 +84,7 @@ std::vector<std::string> KindsOnlyIn(std::vector<std::string> a, std::vector<std
   std::vector<std::string> only;
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
   std::vector<std::string> kinds;
+  kinds.reserve(only.size());
   for (const std::string& line : only) {
     kinds.push_back(nlohmann::json::parse(line.substr(line.find(' ') + 1)).at("kind").get<std::string>());
   }
