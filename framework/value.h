@@ -32,10 +32,9 @@ struct cScrValue {
   void SetString(const char* text);
   void SetVector(const sVector& v);
 
-  // The content read as an integer, whatever the type says.
-  std::int32_t AsInt() const { return value.i; }
-
-private:
+  bool OwnsBlock() const { return type == kScrString || type == kScrVector; }
+  // Gives a string or vector block back and leaves the value empty; any
+  // other content stays as it is.
   void ReleaseBlock();
 };
 

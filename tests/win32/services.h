@@ -21,10 +21,11 @@ void random_reset(void);
 // ILockSrv: an object is locked while its "Locked" property is nonzero.
 EngineObject* lock_service(void);
 
-// IPropertySrv: per-object properties holding a text or an integer.
+// IPropertySrv: per-object properties holding a text, an integer or a vector.
 EngineObject* property_service(void);
 void property_set_text(int32_t object, const char* name, const char* text);
 void property_set_int(int32_t object, const char* name, int32_t value);
+void property_set_vector(int32_t object, const char* name, float x, float y, float z);
 int32_t property_int(int32_t object, const char* name);
 void property_reset(void);
 
