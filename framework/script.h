@@ -8,6 +8,7 @@
 
 #include "engine/script_module.h"
 #include "framework/message.h"
+#include "framework/nested_delivery.h"
 #include "framework/text.h"
 
 class cScript;
@@ -40,6 +41,19 @@ public:
   std::int32_t UnregisterHandler(const char* name, MsgHandler handler);
   // Prints one debug line: name, " #<id>: ", text, detail. Never throws.
   void ReportError(const char* text, const char* detail) noexcept;
+
+  // Runs `start`, an engine call that delivers the named message and may do
+  // so before it returns, unless too many deliveries started by the module
+  // are under way (a relay loop); then the message is reported instead.
+  template <class Start>
+  void StartDelivery(const char* messageName, Start&& start) {
+    const cNestedDelivery delivery;
+    if (!delivery.Admitted()) {
+      ReportError("Relays nested too deeply, not delivered: ", messageName);
+      return;
+    }
+    start();
+  }
 
   // Handlers are methods of the script classes, kept as base methods.
   template <class Script>

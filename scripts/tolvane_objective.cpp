@@ -5,7 +5,7 @@
 #include "framework/service_ref.h"
 #include "module/globals.h"
 #include "scripts/timers.h"
-#include "support/links.h"
+#include "scripts/turn_on_relay.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ std::int32_t cScr_TolvaneObjective::OnEnoughAlready() {
   if (!triggered) {
     return 1;
   }
-  RelayToControlDevices("TurnOn", ObjectId(), 0);
+  RelayTurnOn(*this);
   return 0;
 }
 
@@ -112,7 +112,7 @@ std::int32_t cScr_TolvaneObjective::OnItsComingToMe() {
     return 1;
   }
   StopStoredTimer(m_hSmallTimerHandle);
-  RelayToControlDevices("TurnOn", ObjectId(), 0);
+  RelayTurnOn(*this);
   return 0;
 }
 
@@ -128,7 +128,7 @@ std::int32_t cScr_TolvaneObjective::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*
   }
   StopStoredTimer(m_hBigTimerHandle);
   if (RollTrigger()) {
-    RelayToControlDevices("TurnOn", ObjectId(), 0);
+    RelayTurnOn(*this);
   } else {
     StartRolling(locked.Scalar());
   }

@@ -27,5 +27,6 @@ void check_tolvane_validator(void);
 // Robustness: what the engine writes into out values, relay loops, object 0,
 // and an instance released while it handles a message.
 void check_engine_out_values(void);
+void check_relay_loops(void);
 
 #endif
