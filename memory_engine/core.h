@@ -85,6 +85,9 @@ public:
   std::int64_t now = 0;
   std::int32_t liveCursors = 0;
   bool nullCursors = false;  // ListLinks answers no cursor
+  // CurrentLink answers records with these ends 0.
+  bool recordsWithoutSource = false;
+  bool recordsWithoutDest = false;
 
   LinkService linkService{*this};
   LinkToolsService linkToolsService{*this};
