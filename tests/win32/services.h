@@ -57,6 +57,9 @@ int32_t link_remove(int32_t id);
 // The destinations of the object's live links of the flavor in id order, "17,18", or "none".
 const char* link_dests(const char* flavor, int32_t from, char* buffer, size_t size);
 int link_cursors_open(void);
+// Until the next reset, cursors answer records with the source, the
+// destination or both 0, as if the engine had not filled them in.
+void link_records_without_ends(int source, int dest);
 void link_reset(void);
 
 // ITraitManager, which the script host answers through QueryInterface: one

@@ -28,5 +28,6 @@ void check_tolvane_validator(void);
 // and an instance released while it handles a message.
 void check_engine_out_values(void);
 void check_relay_loops(void);
+void check_object_zero(void);
 
 #endif
