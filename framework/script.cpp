@@ -118,6 +118,10 @@ std::int32_t cScript::Dispatch(sScrMsg* message, cScrValue* reply, std::uint32_t
 }
 
 std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) {
+  // The engine may drop the object's scripts during a delivery that a handler
+  // starts; the instance lives on until its handlers and the report are done.
+  AddRef();
+  const ComPtr<cScript> held(this);
   try {
     std::int32_t result = Dispatch(message, reply, hostArg);
     if (EqualNoCase(message->messageName, "Sim")) {

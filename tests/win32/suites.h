@@ -29,5 +29,6 @@ void check_tolvane_validator(void);
 void check_engine_out_values(void);
 void check_relay_loops(void);
 void check_object_zero(void);
+void check_released_instance(void);
 
 #endif
