@@ -82,9 +82,13 @@ private:
 };
 
 // The factory of one class-table row: builds, references and registers an
-// instance. Nothing escapes to the engine: a failure answers null.
+// instance. Nothing escapes to the engine: a failure, or no class name,
+// answers null.
 template <class Script>
 IScript* ScriptFactoryFor(const char* className, std::int32_t objectId) noexcept {
+  if (className == nullptr) {
+    return nullptr;
+  }
   Script* script = nullptr;
   try {
     script = new Script(className, objectId);
