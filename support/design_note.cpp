@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/script_host.h"
+#include "framework/out_value.h"
 #include "framework/service_ref.h"
 #include "framework/value.h"
 #include "module/globals.h"
@@ -22,10 +23,10 @@ char* GetDesignNote(std::int32_t objectId) {
   if (properties->HasProperty(objectId, "DesignNote") == 0) {
     return nullptr;
   }
-  cScrValue note = EmptyValue();
-  properties->ReadProperty(&note, objectId, "DesignNote", nullptr);
-  // Only a text is a note; anything else holds no pointer to hand on.
-  return note.type == kScrString ? note.value.psz : nullptr;
+  cScrOutValue note(EmptyValue());
+  properties->ReadProperty(note.Out(), objectId, "DesignNote", nullptr);
+  // Only a text is a note; a vector's block goes back with the value.
+  return note.TakeText();
 }
 
 std::int32_t ParseParamInt(const char* note, const char* key) {
