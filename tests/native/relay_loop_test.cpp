@@ -103,4 +103,22 @@ TEST_P(RelayLoopTest, EndsAtTheLimitWithOneDebugLine) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, RelayLoopTest, ::testing::ValuesIn(kLoops));
 
+// Each "TurnOn" the loop brings back finds no series running yet, as the
+// first has not scheduled its timer: they make one series between them, every
+// one leaving its relays still to come to it, and no timer that nothing would
+// cancel relays on for ever.
+TEST_F(EngineTest, TrapRelayRepeatInALoopRunsOneSeries) {
+  const ObjectId repeater = engine.CreateObject("repeater");
+  engine.Attach(repeater, "TrapRelayRepeat");
+  engine.SetDesignNote(repeater, "repeat=2;interval=100");
+  engine.CreateLink("ControlDevice", repeater, repeater);
+
+  engine.Send(repeater, "TurnOn");
+
+  const auto timers = engine.PendingTimers();
+  ASSERT_EQ(1U, timers.size());
+  EXPECT_EQ(Int(timers[0].handle), engine.Datum(repeater, "cScr_RepeatingRelay", "m_hTimerHandle"));
+  EXPECT_EQ(Int(kMaxNestedDeliveries + 1), engine.Datum(repeater, "cScr_RepeatingRelay", "m_iRepeatCount"));
+}
+
 }  // namespace
