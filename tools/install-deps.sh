@@ -7,6 +7,7 @@ packages=(
   cmake g++ make file
   libgtest-dev googletest
   clang-format clang-tidy
+  clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   qemu-user wine wine32:i386
   libtomlplusplus-dev nlohmann-json3-dev libcli11-dev

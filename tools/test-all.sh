@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Runs every test from a clean build: the native tests under the sanitizers,
-# then the artifact checks and the Win32 host suite under Wine.
+# then the artifact checks and the Win32 host suite under Wine, then each fuzz
+# target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
-for preset in native win32; do
+for preset in native win32 fuzz; do
   cmake --preset "$preset" --fresh
   cmake --build --preset "$preset" --clean-first -j2
 done
 
-# Both suites run even when the first fails; ctest's own summary closes the output.
+# Every suite runs even when an earlier one fails; ctest's own summary closes
+# the output of each.
 status=0
 ctest --preset native || status=1
 ctest --preset win32 || status=1
+tools/fuzz.sh 60 || status=1
 exit "$status"

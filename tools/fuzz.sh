@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset and runs the three fuzz targets side by side for
+# SECONDS each (default 60), each on top of its seed corpus in fuzz/corpus and
+# of what earlier runs found (build/fuzz/corpus). Fails when a target finds an
+# input that crashes, leaks, hangs or makes the module answer wrongly; the
+# input is kept in build/fuzz/artifacts and the target's log in build/fuzz/logs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+targets=(design_note link_data message_sequence)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j2
+mkdir -p build/fuzz/artifacts build/fuzz/logs
+
+run() {
+  local target=$1
+  mkdir -p "build/fuzz/corpus/$target"
+  # A single input slower than -timeout is a hang; libFuzzer reports it as a crash.
+  "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
+    >"build/fuzz/logs/$target.log" 2>&1
+}
+
+pids=()
+for target in "${targets[@]}"; do
+  run "$target" &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log=build/fuzz/logs/$target.log
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $target: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1)"
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" | sed "s/^/fuzz: $target: /"
+  else
+    status=1
+    echo "fuzz: $target FAILED; the end of $log:"
+    tail -n 60 "$log"
+  fi
+done
+exit "$status"
