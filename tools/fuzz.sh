@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 targets=(design_note link_data message_sequence)
+# A sequence takes at most 64 steps of at most 7 bytes: longer inputs would
+# only be slower.
+declare -A max_len=([design_note]=4096 [link_data]=4096 [message_sequence]=512)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2
@@ -17,7 +20,7 @@ run() {
   local target=$1
   mkdir -p "build/fuzz/corpus/$target"
   # A single input slower than -timeout is a hang; libFuzzer reports it as a crash.
-  "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+  "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
     >"build/fuzz/logs/$target.log" 2>&1
 }
