@@ -23,13 +23,14 @@ const QuestVars kQuestVars = {{"door_count", 4}, {"q", 7},           {"_", 1},
 
 // The note's engine and its object, kept from one input to the next.
 struct NoteWorld {
+  memory_engine::Engine engine;
+  const ObjectId object = engine.CreateObject("noted");
+
   NoteWorld() {
     for (const auto& [name, value] : kQuestVars) {
       engine.SetQuestVar(name, value);
     }
   }
-  memory_engine::Engine engine;
-  const ObjectId object = engine.CreateObject("noted");
 };
 
 // A copy in a block of exactly its size, so that reading past its end is seen.

@@ -98,6 +98,7 @@ struct LinkWorld {
   const ObjectId walked = engine.CreateObject("walked");
   const ObjectId elsewhere = engine.CreateObject("elsewhere");
   std::array<ObjectId, kMaxLinks> dests{};
+
   LinkWorld() {
     for (ObjectId& dest : dests) {
       dest = engine.CreateObject();
