@@ -241,12 +241,17 @@ private:
 
   void StepEvent(const std::string& name, const std::string& words) {
     Settle(0, "the previous step");
+    AddEvent("step", name, "step: " + words);
+  }
+
+  // An event of the run itself, at the top of the trace.
+  void AddEvent(const char* kind, const std::string& name, const std::string& text) {
     TraceEvent event;
     event.t = engine.Now();
-    event.kind = "step";
+    event.kind = kind;
     event.name = name;
     event.more = nlohmann::ordered_json::object();
-    event.text = "step: " + words;
+    event.text = text;
     result.events.push_back(std::move(event));
   }
 
@@ -282,13 +287,7 @@ private:
 
   void Fault(const std::string& text) {
     result.faults.push_back(text);
-    TraceEvent event;
-    event.t = engine.Now();
-    event.kind = "problem";
-    event.name = text;
-    event.more = nlohmann::ordered_json::object();
-    event.text = "problem: " + text;
-    result.events.push_back(std::move(event));
+    AddEvent("problem", text, "problem: " + text);
   }
 
   void CheckAfterRun(const Expectation& expectation) {
