@@ -139,7 +139,7 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
 namespace {
 
 // Debug lines and effects: nothing matched tells the nearest of the kind.
-Telling TellingOfKind(const std::vector<TraceEvent>& events, std::function<bool(const TraceEvent&)> related) {
+Telling TellingOfKind(const std::vector<TraceEvent>& events, const std::function<bool(const TraceEvent&)>& related) {
   Telling telling;
   telling.verb = "happened";
   telling.negation = "happen";
