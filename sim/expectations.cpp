@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "sim/duration.h"
+#include "sim/quoted.h"
 
 namespace sim {
 
@@ -50,8 +51,6 @@ std::vector<const TraceEvent*> Select(const std::vector<TraceEvent>& events,
   }
   return selected;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // How an occurrence is told: "arrived"/"happened" and its negation, the
 // words for one event, and what to say when nothing matched at all.

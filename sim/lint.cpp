@@ -8,6 +8,7 @@
 
 #include "framework/text.h"
 #include "sim/nearest.h"
+#include "sim/quoted.h"
 #include "sim/script_catalog.h"
 #include "support/design_note_text.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 bool Same(const std::string& a, const std::string& b) { return EqualNoCase(a.c_str(), b.c_str()); }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string TrimEnd(std::string text) {
@@ -26,15 +25,6 @@ std::string TrimEnd(std::string text) {
     text.pop_back();
   }
   return text;
-}
-
-// "a", "a and b", "a, b and c", each quoted.
-std::string QuotedList(const std::vector<std::string>& items) {
-  std::string list;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + Quoted(items[i]);
-  }
-  return list;
 }
 
 // Where a link runs, seen from the script's object, as a finding says it.
