@@ -27,22 +27,6 @@ std::string TrimEnd(std::string text) {
   return text;
 }
 
-// Where a link runs, seen from the script's object, as a finding says it.
-std::string LinkEndWords(LinkDirection direction) {
-  switch (direction) {
-    case LinkDirection::FromThis:
-      return "from it";
-    case LinkDirection::ToThis:
-      return "to it";
-    case LinkDirection::FromPlayer:
-      return "from the player";
-    case LinkDirection::FromPlayerArchetype:
-      return "from the player's archetype";
-    default:
-      return "back to it from a marked object";
-  }
-}
-
 // The text a designer writes as the link data a validator's number selects:
 // the number in decimal, as the script writes it ("%d").
 bool IsPlainNumber(const std::string& data) {
@@ -525,7 +509,7 @@ private:
         continue;
       }
       Report(use.needed->severity, pos,
-             on + " has no " + Quoted(use.flavor) + " link " + LinkEndWords(use.direction) +
+             on + " has no " + Quoted(use.flavor) + " link " + DirectionWords(use.direction, "it") +
                  (use.data.empty() ? "" : " with the data " + Quoted(use.data)) + ": " + use.needed->consequence +
                  "; " + use.needed->remedy,
              use.needed->rule);
