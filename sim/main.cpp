@@ -59,6 +59,9 @@ int Run(const RunCommand& command, const std::string& modulePath) {
 
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
+  // CLI11 reads "/name" as an option on Windows; here it is always a path
+  // (absolute paths under Wine start so). Set before the subcommands inherit it.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   std::string modulePath;
   auto* module = app.add_option("--module", modulePath, "the tolvane.osm to load (the Windows build only)");
