@@ -79,6 +79,8 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
   };
 
   ExpectationResult result;
+  result.window = expected.timing.window;
+  result.never = expected.timing.never;
   result.what = Quoted(expected.message.value) + (expected.from ? " from " + expected.from->value : "") + " to " +
                 expected.to.value + (expected.data ? " with data " + ValueText(expected.data->value) : "") +
                 TimingWords(expected.timing);
@@ -119,6 +121,8 @@ ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const 
                                   const std::function<bool(const TraceEvent&)>& related) {
   const auto when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + event.text; };
   ExpectationResult result;
+  result.window = timing.window;
+  result.never = timing.never;
   result.what = std::move(what) + TimingWords(timing);
   const auto inWindow =
       Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(timing, event.t); });
@@ -240,6 +244,7 @@ struct StateWords {
 ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
                              const ObjectNames& names) {
   ExpectationResult result;
+  result.window = TimeWindow{engine.Now(), engine.Now()};
   std::visit(StateWords{engine, names, result}, expected.check);
   result.what += " at " + FormatDuration(engine.Now());
   result.account += " at " + FormatDuration(engine.Now());
