@@ -1,6 +1,7 @@
 // tolvane-sim: runs a level's script wiring on the in-memory engine, traced
 // and checked, without the game.
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
 #include "sim/scripts_listing.h"
+#include "sim/timeline_page.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ struct RunCommand {
   std::string level;
   std::optional<std::uint32_t> seed;
   std::string until;
+  std::string html;  // where to write the timeline page, if anywhere
   bool json = false;
   bool quiet = false;
 };
@@ -52,8 +55,26 @@ int Run(const RunCommand& command, const std::string& modulePath) {
     std::cerr << "tolvane-sim: " << error << '\n';
     return kCannotRun;
   }
+  // The page's file is opened before the run: a path that cannot be written
+  // is found at once. Binary, so that both builds write the same bytes.
+  std::ofstream page;
+  if (!command.html.empty()) {
+    page.open(command.html, std::ios::binary | std::ios::trunc);
+    if (!page) {
+      std::cerr << "tolvane-sim: --html " << command.html << " cannot be written\n";
+      return kCannotRun;
+    }
+  }
   const sim::RunResult result = sim::RunLevel(*level, module->Entry(), options);
   sim::PrintReport(command.level, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
+  if (page.is_open()) {
+    sim::WriteTimelinePage(command.level, *level, result, page);
+    page.close();
+    if (!page) {
+      std::cerr << "tolvane-sim: writing " << command.html << " failed\n";
+      return kCannotRun;
+    }
+  }
   return result.Passed() ? kPassed : kFailed;
 }
 
@@ -76,6 +97,7 @@ int Main(int argc, char** argv) {
   runCommand->add_option("--until", run.until, "end the run at this time (e.g. 5s), instead of the level's end");
   runCommand->add_flag("--json", run.json, "print the trace as JSON lines");
   runCommand->add_flag("--quiet", run.quiet, "print only the expectations' results");
+  runCommand->add_option("--html", run.html, "also write the run as a timeline page, one self-contained HTML file");
   runCommand->fallthrough();
 
   auto* scriptsCommand = app.add_subcommand("scripts", "describe the ten scripts for designers");

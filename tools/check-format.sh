@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when any C or C++ source differs from what clang-format makes of it.
+# Fails when any C or C++ source, or the timeline page's script, differs from
+# what clang-format makes of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.h' '*.c' '*.cpp' | xargs clang-format --dry-run --Werror
+git ls-files '*.h' '*.c' '*.cpp' 'sim/html/*.js' | xargs clang-format --dry-run --Werror
 echo "check-format: every source is formatted"
