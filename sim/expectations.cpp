@@ -66,6 +66,8 @@ struct Telling {
 ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const std::vector<TraceEvent>& events,
                                   const std::function<bool(const TraceEvent&)>& matches, const Telling& telling) {
   ExpectationResult result;
+  result.window = timing.window;
+  result.never = timing.never;
   result.what = std::move(what) + TimingWords(timing);
   const auto inWindow =
       Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(timing, event.t); });
@@ -250,6 +252,7 @@ struct StateWords {
 ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
                              const ObjectNames& names) {
   ExpectationResult result;
+  result.window = TimeWindow{engine.Now(), engine.Now()};
   std::visit(StateWords{engine, names, result}, expected.check);
   result.what += " at " + FormatDuration(engine.Now());
   result.account += " at " + FormatDuration(engine.Now());

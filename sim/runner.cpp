@@ -145,9 +145,12 @@ private:
     for (const Moment& moment : timeline) {
       if (moment.at > result.end) {
         if (moment.check != nullptr) {
-          result.expectations.push_back(ExpectationResult{
-              moment.pos, false, "a state check at " + FormatDuration(moment.at),
-              "the run ended at " + FormatDuration(result.end) + ", before it; run longer with --until"});
+          ExpectationResult late;
+          late.pos = moment.pos;
+          late.what = "a state check at " + FormatDuration(moment.at);
+          late.account = "the run ended at " + FormatDuration(result.end) + ", before it; run longer with --until";
+          late.window = TimeWindow{moment.at, moment.at};
+          result.expectations.push_back(std::move(late));
         }
         continue;
       }

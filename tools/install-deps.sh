@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   qemu-user wine wine32:i386
   libtomlplusplus-dev nlohmann-json3-dev libcli11-dev
+  chromium
 )
 
 installed() {
