@@ -6,7 +6,7 @@
 
 #include "engine/script_host.h"
 #include "framework/com_ptr.h"
-#include "module/globals.h"
+#include "framework/engine_pointers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scripts/tolvane_objective.h"
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "scripts/timers.h"
 #include "support/links.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
 #include "framework/text.h"
 #include "framework/value.h"
-#include "module/globals.h"
 
 namespace {
 
