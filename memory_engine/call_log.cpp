@@ -4,8 +4,11 @@
 
 namespace memory_engine {
 
-void CallLog::Record(std::string operation, std::vector<std::int32_t> args, std::vector<std::string> texts) {
-  calls.push_back(Call{std::move(operation), std::move(args), std::move(texts)});
+void CallLog::Record(const char* operation, std::initializer_list<std::int32_t> args,
+                     std::initializer_list<std::string_view> texts) {
+  if (on) {
+    calls.push_back(Call{operation, args, std::vector<std::string>(texts.begin(), texts.end())});
+  }
 }
 
 std::vector<Call> CallLog::To(const std::string& operation) const {

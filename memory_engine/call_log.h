@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace memory_engine {
@@ -16,7 +18,11 @@ struct Call {
 
 class CallLog {
 public:
-  void Record(std::string operation, std::vector<std::int32_t> args = {}, std::vector<std::string> texts = {});
+  // Nothing is built while the log is off.
+  void Record(const char* operation, std::initializer_list<std::int32_t> args = {},
+              std::initializer_list<std::string_view> texts = {});
+  bool On() const { return on; }
+  void Keep(bool keep) { on = keep; }
   const std::vector<Call>& All() const { return calls; }
   std::vector<Call> To(const std::string& operation) const;
   std::size_t CountOf(const std::string& operation) const;
@@ -24,6 +30,7 @@ public:
 
 private:
   std::vector<Call> calls;
+  bool on = true;
 };
 
 }  // namespace memory_engine

@@ -43,16 +43,16 @@ std::vector<std::int32_t> Core::Deliver(sScrMsg& message, cScrValue* reply) {
   if (reply == nullptr) {
     reply = &spare;
   }
-  const std::size_t logged = effects.Add(Describe(message));
+  const std::size_t logged = effects.On() ? effects.Add(Describe(message)) : EffectLog::kNotLogged;
   // Each instance is held for its call, in case the call releases scripts.
   std::vector<std::int32_t> answers;
   {
     const EffectLog::Nesting nested(effects);
-    for (IScript* instance : roster.InstancesOn(message.receiver)) {
+    roster.ForEachInstanceOn(message.receiver, [&](IScript* instance) {
       instance->AddRef();
       const ComPtr<IScript> held(instance);
       answers.push_back(held->HandleMessage(&message, reply, 0));
-    }
+    });
   }
   // A handler may have cleared the log meanwhile.
   if (logged < effects.All().size()) {

@@ -254,6 +254,8 @@ const std::vector<Call>& Engine::Calls() const { return core->calls.All(); }
 std::vector<Call> Engine::CallsTo(const std::string& operation) const { return core->calls.To(operation); }
 std::size_t Engine::CallCount(const std::string& operation) const { return core->calls.CountOf(operation); }
 void Engine::ClearCalls() { core->calls.Clear(); }
+void Engine::KeepCalls(bool keep) { core->calls.Keep(keep); }
+void Engine::KeepEffects(bool keep) { core->effects.Keep(keep); }
 TrackingAllocator& Engine::Allocator() { return core->allocator; }
 
 std::vector<std::string> Engine::Problems() const {

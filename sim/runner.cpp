@@ -63,6 +63,8 @@ struct StepWords {
 class Run {
 public:
   Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options) : level(level), engine(entry) {
+    // The trace is made of the effects; the calls are never read here.
+    engine.KeepCalls(false);
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }
