@@ -1,7 +1,7 @@
 #include "support/design_note.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 
 #include "engine/script_host.h"
@@ -93,25 +93,24 @@ std::int32_t ParseParamInt(const char* note, const char* key) {
   if (note == nullptr || key == nullptr) {
     return 0;
   }
-  // The note stays untouched: entries are cut from a private copy.
-  std::string copy(note);
-  std::size_t start = 0;
-  while (start <= copy.size()) {
-    std::size_t end = copy.find(';', start);
-    if (end == std::string::npos) {
-      end = copy.size();
+  // Entries are read in place: each ends at the next ';' or at the note's end,
+  // and nothing read here passes a ';' (it is neither space, digit nor name).
+  const char* start = note;
+  for (;;) {
+    const char* end = start;
+    while (*end != '\0' && *end != ';') {
+      ++end;
     }
-    if (end > start) {
-      copy[end] = '\0';
-      const char* entry = SkipSpace(&copy[start]);
-      const char* equals = std::strchr(entry, '=');
-      if (equals != nullptr && NameBeginsKey(entry, static_cast<std::size_t>(equals - entry), key)) {
-        return ReadValue(equals + 1);
-      }
+    const char* entry = SkipSpace(start);
+    const char* equals = std::find(entry, end, '=');
+    if (equals != end && NameBeginsKey(entry, static_cast<std::size_t>(equals - entry), key)) {
+      return ReadValue(equals + 1);
+    }
+    if (*end == '\0') {
+      return 0;
     }
     start = end + 1;
   }
-  return 0;
 }
 
 std::int32_t GetParamInt(std::int32_t objectId, const char* key) { return cDesignNote(objectId).ParamInt(key); }
