@@ -2,7 +2,7 @@
 
 #include "engine/script_host.h"
 #include "framework/engine_pointers.h"
-#include "framework/value.h"
+#include "framework/out_value.h"
 
 cScrPersistentInt::~cScrPersistentInt() {
   if (ownsVarName != 0) {
@@ -13,9 +13,9 @@ cScrPersistentInt::~cScrPersistentInt() {
 bool cScrPersistentInt::IsStored() const { return g_pHost->HasDatum(&tag) != 0; }
 
 std::int32_t cScrPersistentInt::Get() const {
-  cScrValue value = IntValue(0);
-  g_pHost->ReadDatum(&tag, &value);
-  return value.AsInt();
+  cScrOutValue value(IntValue(0));
+  g_pHost->ReadDatum(&tag, value.Out());
+  return value.Word();
 }
 
 cScrPersistentInt& cScrPersistentInt::Set(std::int32_t value) {

@@ -16,7 +16,8 @@ public:
   cScrPersistentInt& operator=(const cScrPersistentInt&) = delete;
 
   bool IsStored() const;
-  // The stored value's word, whatever its type; 0 when nothing is stored.
+  // The stored integer, a float's bits; 0 when nothing is stored, and for a
+  // string or vector (a foreign or damaged save), whose block goes back.
   std::int32_t Get() const;
   cScrPersistentInt& Set(std::int32_t value);
   // Stores the start value only where nothing is stored yet.

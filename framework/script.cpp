@@ -118,6 +118,14 @@ std::int32_t cScript::Dispatch(sScrMsg* message, cScrValue* reply, std::uint32_t
 }
 
 std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) {
+  // A record without a name is nobody's message.
+  if (message == nullptr || message->messageName == nullptr) {
+    return 1;
+  }
+  // The engine may drop the object's scripts during a delivery that a handler
+  // starts; the instance lives on until its handlers and the report are done.
+  AddRef();
+  const ComPtr<cScript> held(this);
   try {
     std::int32_t result = Dispatch(message, reply, hostArg);
     if (EqualNoCase(message->messageName, "Sim")) {
@@ -148,7 +156,9 @@ void cScript::ReportError(const char* text, const char* detail) noexcept {
 
 std::int32_t cScript::OnScriptPtrQuery(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   auto* query = static_cast<sScrPtrQueryMsg*>(message);
-  if (!EqualNoCase(query->queriedName, GetScriptName())) {
+  // A query without a name asks for no script; without a slot it can take no answer.
+  if (query->queriedName == nullptr || query->resultSlot == nullptr ||
+      !EqualNoCase(query->queriedName, GetScriptName())) {
     return 1;
   }
   *query->resultSlot = GetScriptPointer();

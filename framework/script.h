@@ -8,6 +8,7 @@
 
 #include "engine/script_module.h"
 #include "framework/message.h"
+#include "framework/nested_delivery.h"
 #include "framework/text.h"
 
 class cScript;
@@ -41,6 +42,19 @@ public:
   // Prints one debug line: name, " #<id>: ", text, detail. Never throws.
   void ReportError(const char* text, const char* detail) noexcept;
 
+  // Runs `start`, an engine call that delivers the named message and may do
+  // so before it returns, unless too many deliveries started by the module
+  // are under way (a relay loop); then the message is reported instead.
+  template <class Start>
+  void StartDelivery(const char* messageName, Start&& start) {
+    const cNestedDelivery delivery;
+    if (!delivery.Admitted()) {
+      ReportError("Relays nested too deeply, not delivered: ", messageName);
+      return;
+    }
+    start();
+  }
+
   // Handlers are methods of the script classes, kept as base methods.
   template <class Script>
   std::int32_t RegisterHandler(const char* name, std::int32_t (Script::*handler)(sScrMsg*, cScrValue*, std::uint32_t)) {
@@ -68,9 +82,13 @@ private:
 };
 
 // The factory of one class-table row: builds, references and registers an
-// instance. Nothing escapes to the engine: a failure answers null.
+// instance. Nothing escapes to the engine: a failure, or no class name,
+// answers null.
 template <class Script>
 IScript* ScriptFactoryFor(const char* className, std::int32_t objectId) noexcept {
+  if (className == nullptr) {
+    return nullptr;
+  }
   Script* script = nullptr;
   try {
     script = new Script(className, objectId);

@@ -6,7 +6,7 @@
 #include "framework/engine_pointers.h"
 
 void cScrValue::ReleaseBlock() {
-  if (type == kScrString || type == kScrVector) {
+  if (OwnsBlock()) {
     g_pAllocator->Free(value.psz);
     value.i = 0;
     type = kScrEmpty;

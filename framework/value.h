@@ -16,7 +16,9 @@ enum eScrValueType : std::int32_t {
 };
 
 // Strings and vectors are blocks of the engine allocator owned by the value.
-// There is no destructor: a block is given back only when a setter replaces it.
+// There is no destructor, the record being the engine's too: a block is given
+// back when a setter replaces it or ReleaseBlock is called (cScrOutValue does
+// so for the values the engine writes).
 struct cScrValue {
   union {
     std::int32_t i;
@@ -32,10 +34,9 @@ struct cScrValue {
   void SetString(const char* text);
   void SetVector(const sVector& v);
 
-  // The content read as an integer, whatever the type says.
-  std::int32_t AsInt() const { return value.i; }
-
-private:
+  bool OwnsBlock() const { return type == kScrString || type == kScrVector; }
+  // Gives a string or vector block back and leaves the value empty; any
+  // other content stays as it is.
   void ReleaseBlock();
 };
 

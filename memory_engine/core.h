@@ -85,6 +85,9 @@ public:
   RandomSource random;
   std::int32_t liveCursors = 0;
   bool nullCursors = false;  // ListLinks answers no cursor
+  // CurrentLink answers records with these ends 0.
+  bool recordsWithoutSource = false;
+  bool recordsWithoutDest = false;
 
   LinkService linkService{*this};
   LinkToolsService linkToolsService{*this};

@@ -196,6 +196,11 @@ std::vector<LinkInfo> Engine::Links(const std::string& flavor, ObjectId from, Ob
 
 void Engine::AnswerNullCursors(bool answer) { core->nullCursors = answer; }
 
+void Engine::AnswerRecordsWithoutEnds(bool source, bool dest) {
+  core->recordsWithoutSource = source;
+  core->recordsWithoutDest = dest;
+}
+
 // --- doors ---
 
 void Engine::SetDoorState(ObjectId door, std::int32_t state) { core->SetDoorState(door, state); }

@@ -54,6 +54,12 @@ HRESULT COM_CALL LinkCursor::CurrentLink(sLinkRecord* record) {
     return kEngineFailure;
   }
   *record = RecordOf(snapshot[position]);
+  if (core.recordsWithoutSource) {
+    record->source = 0;
+  }
+  if (core.recordsWithoutDest) {
+    record->dest = 0;
+  }
   return S_OK;
 }
 

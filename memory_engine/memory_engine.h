@@ -66,6 +66,7 @@
 //   lowest matching id. SendAlongLinks (flavor 0 any) delivers the message
 //   from the source along each matching link, data1 a copy of the value, and
 //   answers the number of messages sent; null data is a problem.
+//   After AnswerRecordsWithoutEnds, cursor records come with those ends 0.
 // - Doors: a state code per object, 0 closed (the default), 1 open, 2
 //   closing, 3 opening. OpenDoor sets 1 and delivers "DoorOpening"; CloseDoor
 //   sets 0 and delivers "DoorClose".
@@ -249,6 +250,9 @@ public:
   std::vector<LinkInfo> Links(const std::string& flavor = {}, ObjectId from = 0, ObjectId to = 0) const;
   // While set, ILinkSrv::ListLinks answers a null cursor.
   void AnswerNullCursors(bool answer);
+  // While set, ILinkCursor::CurrentLink answers records whose source, or
+  // destination, or both, are 0, as if the engine had not filled them in.
+  void AnswerRecordsWithoutEnds(bool source, bool dest);
 
   // --- doors ---
   void SetDoorState(ObjectId door, std::int32_t state);

@@ -2,9 +2,10 @@
 
 #include "engine/script_host.h"
 #include "framework/engine_pointers.h"
+#include "framework/out_value.h"
 #include "framework/service_ref.h"
 #include "scripts/timers.h"
-#include "support/links.h"
+#include "scripts/turn_on_relay.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ std::int32_t cScr_TolvaneObjective::OnEnoughAlready() {
   if (!triggered) {
     return 1;
   }
-  RelayToControlDevices("TurnOn", ObjectId(), 0);
+  RelayTurnOn(*this);
   return 0;
 }
 
@@ -111,24 +112,25 @@ std::int32_t cScr_TolvaneObjective::OnItsComingToMe() {
     return 1;
   }
   StopStoredTimer(m_hSmallTimerHandle);
-  RelayToControlDevices("TurnOn", ObjectId(), 0);
+  RelayTurnOn(*this);
   return 0;
 }
 
 std::int32_t cScr_TolvaneObjective::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   const cServiceRef<IPropertySrv> properties(g_pHost);
-  cScrValue locked = IntValue(0);
+  cScrOutValue locked(IntValue(0));
   if (properties->HasProperty(ObjectId(), "Locked") != 0) {
-    properties->ReadProperty(&locked, ObjectId(), "Locked", nullptr);
+    properties->ReadProperty(locked.Out(), ObjectId(), "Locked", nullptr);
   }
-  if (locked.AsInt() != 0) {
+  // A text or vector there says nothing of a lock: it reads as 0.
+  if (locked.Word() != 0) {
     return 1;
   }
   StopStoredTimer(m_hBigTimerHandle);
   if (RollTrigger()) {
-    RelayToControlDevices("TurnOn", ObjectId(), 0);
+    RelayTurnOn(*this);
   } else {
-    StartRolling(locked);
+    StartRolling(locked.Scalar());
   }
   Lock(properties.get(), ObjectId());
   return 0;

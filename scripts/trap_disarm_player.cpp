@@ -50,19 +50,34 @@ void cScr_DisarmPlayer::RegisterHandlers() {
   RegisterHandler("TurnOff", &cScr_DisarmPlayer::OnTurnOff);
 }
 
-// Without a "Player" object the walk is over object 0's links, as the engine
-// answers them.
-std::int32_t cScr_DisarmPlayer::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+// To the link walk 0 means any object: with 0 for a missing player it would
+// empty every container of the level, and the hand-back would go to no
+// object at all.
+::ObjectId cScr_DisarmPlayer::PlayerOrReport(IObjectSrv* objects, const char* messageName) {
+  const auto player = FindPlayer(objects);
+  if (player == 0) {
+    ReportError("No object is named \"Player\", nothing done on ", messageName);
+  }
+  return player;
+}
+
+std::int32_t cScr_DisarmPlayer::OnTurnOn(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   const cServiceRef<IObjectSrv> objects(g_pHost);
-  const auto player = FindPlayer(objects.get());
+  const auto player = PlayerOrReport(objects.get(), message->messageName);
+  if (player == 0) {
+    return 0;
+  }
   sConfiscation confiscation{objects.get(), ObjectId()};
   ForEachLink("Contains", player, 0, &ConfiscateItem, &confiscation, 0);
   return 0;
 }
 
-std::int32_t cScr_DisarmPlayer::OnTurnOff(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+std::int32_t cScr_DisarmPlayer::OnTurnOff(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   const cServiceRef<IObjectSrv> objects(g_pHost);
-  const auto player = FindPlayer(objects.get());
+  const auto player = PlayerOrReport(objects.get(), message->messageName);
+  if (player == 0) {
+    return 0;
+  }
   const cServiceRef<IContainSrv> contain(g_pHost);
   contain->TransferContents(ObjectId(), player, 1);
   return 0;

@@ -5,6 +5,7 @@
 
 #include "engine/script_host.h"
 #include "framework/engine_pointers.h"
+#include "framework/out_value.h"
 #include "framework/service_ref.h"
 #include "support/links.h"
 
@@ -53,7 +54,8 @@ std::int32_t cScr_Randomness::OnTurnOnOrOff(sScrMsg* message, cScrValue* /*reply
   // message, which stays the owner of any block it points to.
   sScrMsg relay(self, targets[index], message->messageName);
   relay.data1 = message->data1;
-  cScrValue reply = EmptyValue();
-  g_pHost->DeliverMessage(&relay, &reply);
+  // A reply the target writes is ours to give back.
+  cScrOutValue reply(EmptyValue());
+  StartDelivery(relay.messageName, [&] { g_pHost->DeliverMessage(&relay, reply.Out()); });
   return 0;
 }

@@ -5,7 +5,7 @@
 #include "framework/saturating.h"
 #include "scripts/note_params.h"
 #include "scripts/timers.h"
-#include "support/links.h"
+#include "scripts/turn_on_relay.h"
 
 namespace {
 constexpr const char kClassName[] = "cScr_RepeatingRelay";
@@ -44,7 +44,7 @@ std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*re
   }
   const std::int32_t stillToCome = repeat - 1;  // repeat > 0 here
   m_iRepeatCount.Set(stillToCome);
-  RelayToControlDevices("TurnOn", ObjectId(), 0);
+  RelayTurnOn(*this);
   if (stillToCome == 0) {
     return 0;
   }
@@ -57,7 +57,7 @@ std::int32_t cScr_RepeatingRelay::OnTimer(sScrMsg* message, cScrValue* /*reply*/
   if (!TimerNamed(message, kRepeatTimer)) {
     return 1;
   }
-  RelayToControlDevices("TurnOn", ObjectId(), 0);
+  RelayTurnOn(*this);
   m_iRepeatCount.Set(SaturatingSub(m_iRepeatCount.Get(), 1));
   if (m_iRepeatCount.Get() != 0) {
     return 0;

@@ -1,5 +1,7 @@
 #include "scripts/unlink_on_contained.h"
 
+#include <cstdio>
+
 #include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
 #include "scripts/player.h"
@@ -16,9 +18,18 @@ std::int32_t DestroyBackLink(ILinkSrv* links, ILinkCursor* cursor, void* /*conte
 
 // For one marking link from the script's object to a marked object: every
 // link back from the marked object goes, then the marking link itself.
+// context is the script.
 std::int32_t UnlinkMarked(ILinkSrv* links, ILinkCursor* cursor, void* context, std::intptr_t /*extra*/) {
   sLinkRecord marking{};
   cursor->CurrentLink(&marking);
+  // To the walk an end of 0 means any object: a record without its ends
+  // would have it remove links all over the level. Such a link is left alone.
+  if (marking.source == 0 || marking.dest == 0) {
+    char link[16];
+    std::snprintf(link, sizeof link, "%d", static_cast<int>(cursor->CurrentId()));
+    static_cast<cScr_ContainedUnlink*>(context)->ReportError("Marking link read without its ends, left alone: ", link);
+    return 1;
+  }
   ForEachLink(nullptr, marking.dest, marking.source, &DestroyBackLink, context, 0);
   links->DestroyLink(cursor->CurrentId());
   return 1;

@@ -1,5 +1,6 @@
 // Findings about a level file, printed the way a compiler prints them:
-// "FILE:LINE:COLUMN: error: what is wrong; what to do".
+// "FILE:LINE:COLUMN: error: what is wrong; what to do", and for the lint's
+// findings the rule's name at the end: "... what to do [rule-name]".
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct Diagnostic {
   SourcePos pos;
   Severity severity = Severity::Error;
   std::string text;
+  std::string rule;  // the lint rule that found it; "" for faults of the level file
 };
 
 class Diagnostics {
@@ -26,8 +28,10 @@ public:
 
   void Error(SourcePos pos, std::string text);
   void Warning(SourcePos pos, std::string text);
+  void Add(Severity severity, SourcePos pos, std::string text, std::string rule);
 
   bool HasErrors() const;
+  bool HasWarnings() const;
   const std::vector<Diagnostic>& All() const { return found; }
   const std::string& File() const { return file; }
 
@@ -39,7 +43,12 @@ private:
 // One line, without a newline.
 std::string Format(const Diagnostic& diagnostic);
 
-// Every diagnostic, in the order of the file.
-void Print(const Diagnostics& diagnostics, std::ostream& out);
+// One JSON object on one line, without a newline: file, line, column,
+// severity ("error" or "warning"), rule ("" for a fault of the level file)
+// and message.
+std::string FormatJson(const Diagnostic& diagnostic);
+
+// Every diagnostic, in the order of the file, as lines or as JSON lines.
+void Print(const Diagnostics& diagnostics, std::ostream& out, bool json = false);
 
 }  // namespace sim

@@ -193,6 +193,7 @@ struct Expectation {
 
 struct Level {
   std::string file;
+  std::string source;  // the file's text, for pointing inside its strings
   std::optional<std::uint32_t> seed;
   std::optional<std::int64_t> until;
   std::vector<QuestVarDecl> quest;

@@ -449,6 +449,7 @@ std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
   }
   Level level;
   level.file = file;
+  level.source = std::string(text);
   Reader(diagnostics, level).Read(root);
   CheckReferences(level, scriptNames, diagnostics);
   if (diagnostics.HasErrors()) {

@@ -9,6 +9,7 @@
 
 #include "sim/duration.h"
 #include "sim/level_reader.h"
+#include "sim/lint.h"
 #include "sim/module_source.h"
 #include "sim/report.h"
 #include "sim/runner.h"
@@ -29,11 +30,34 @@ struct RunCommand {
   bool quiet = false;
 };
 
+struct LintCommand {
+  std::string level;
+  bool json = false;
+  bool werror = false;
+};
+
+// Reads the level and lints it; every finding is in `diagnostics`.
+std::optional<sim::Level> ReadAndLint(const std::string& file, sim::Diagnostics& diagnostics) {
+  auto level = sim::ReadLevelFile(file, sim::ScriptNames(), diagnostics);
+  if (level) {
+    sim::Lint(*level, diagnostics);
+  }
+  return level;
+}
+
+int Lint(const LintCommand& command) {
+  sim::Diagnostics diagnostics(command.level);
+  ReadAndLint(command.level, diagnostics);
+  sim::Print(diagnostics, std::cout, command.json);
+  const bool failed = diagnostics.HasErrors() || (command.werror && diagnostics.HasWarnings());
+  return failed ? kFailed : kPassed;
+}
+
 int Run(const RunCommand& command, const std::string& modulePath) {
   sim::Diagnostics diagnostics(command.level);
-  const auto level = sim::ReadLevelFile(command.level, sim::ScriptNames(), diagnostics);
+  const auto level = ReadAndLint(command.level, diagnostics);
   sim::Print(diagnostics, std::cerr);
-  if (!level) {
+  if (!level || diagnostics.HasErrors()) {
     return kCannotRun;
   }
   sim::RunOptions options;
@@ -60,6 +84,8 @@ int Run(const RunCommand& command, const std::string& modulePath) {
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   app.require_subcommand(1);
+  // Paths like /work/level.toml are files, also in the Windows build.
+  app.allow_windows_style_options(false);
   std::string modulePath;
   auto* module = app.add_option("--module", modulePath, "the tolvane.osm to load (the Windows build only)");
   if (sim::ModuleIsRequired()) {
@@ -75,6 +101,14 @@ int Main(int argc, char** argv) {
   runCommand->add_flag("--quiet", run.quiet, "print only the expectations' results");
   runCommand->fallthrough();
 
+  LintCommand lint;
+  auto* lintCommand =
+      app.add_subcommand("lint", "check a level for the mistakes the game passes over in silence; exit 1 on an error");
+  lintCommand->add_option("level", lint.level, "the level file (TOML)")->required();
+  lintCommand->add_flag("--json", lint.json, "print one JSON object per finding");
+  lintCommand->add_flag("--werror", lint.werror, "exit 1 on a warning too");
+  lintCommand->fallthrough();
+
   auto* scriptsCommand = app.add_subcommand("scripts", "describe the ten scripts for designers");
 
   try {
@@ -84,6 +118,9 @@ int Main(int argc, char** argv) {
   }
   if (runCommand->parsed()) {
     return Run(run, modulePath);
+  }
+  if (lintCommand->parsed()) {
+    return Lint(lint);
   }
   if (scriptsCommand->parsed()) {
     sim::PrintScripts(std::cout);

@@ -62,9 +62,10 @@ struct StepWords {
 
 class Run {
 public:
-  Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options) : level(level), engine(entry) {
-    // The trace is made of the effects; the calls are never read here.
-    engine.KeepCalls(false);
+  Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
+      : level(level), engine(entry), inspect(options.inspect), reloadAfterEveryStep(options.reloadAfterEveryStep) {
+    // The trace is made of the effects; only an inspection reads the calls.
+    engine.KeepCalls(static_cast<bool>(inspect));
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }
@@ -87,6 +88,9 @@ public:
     }
     std::sort(result.expectations.begin(), result.expectations.end(),
               [](const ExpectationResult& a, const ExpectationResult& b) { return a.pos.line < b.pos.line; });
+    if (inspect) {
+      inspect(engine, result.names);
+    }
     return std::move(result);
   }
 
@@ -170,6 +174,11 @@ private:
     StepEvent(StepName(step.action), std::visit(StepWords{}, step.action));
     std::visit([this](const auto& action) { Do(action); }, step.action);
     Settle(1, "the step at line " + std::to_string(step.pos.line));
+    if (reloadAfterEveryStep) {
+      StepEvent("save_reload", StepWords{}(SaveReloadAction{}));
+      Do(SaveReloadAction{});
+      Settle(1, "the save and reload after the step at line " + std::to_string(step.pos.line));
+    }
   }
 
   // The step's key in the level file.
@@ -301,6 +310,8 @@ private:
 
   const Level& level;
   Engine engine;
+  std::function<void(const Engine&, const ObjectNames&)> inspect;
+  const bool reloadAfterEveryStep;
   RunResult result;
   std::size_t logged = 0;
   std::int32_t reportedReferences = 0;

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
+#include "memory_engine/memory_engine.h"
 #include "memory_engine/module_entry.h"
 #include "sim/level.h"
 #include "sim/run_result.h"
@@ -21,6 +23,12 @@ namespace sim {
 struct RunOptions {
   std::optional<std::uint32_t> seed;  // overrides the level's
   std::optional<std::int64_t> until;  // overrides the level's
+  // Saves and reloads the game after every step, as a "save_reload" step
+  // would: what the scripts do must not depend on whether the game was saved.
+  bool reloadAfterEveryStep = false;
+  // Called at the end of the run, while the engine is still there, to look
+  // at what it logged (the calls the module made, the deliveries).
+  std::function<void(const memory_engine::Engine&, const ObjectNames&)> inspect;
 };
 
 RunResult RunLevel(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options);

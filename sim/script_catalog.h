@@ -1,13 +1,25 @@
 // What each of the module's ten scripts takes and reads, as data in one
-// place: `tolvane-sim scripts` prints it and level files are checked
-// against it.
+// place: `tolvane-sim scripts` prints it, `tolvane-sim lint` checks levels
+// against it, and the simulator's tests check it against what the scripts
+// ask the engine for when they run.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sim/diagnostics.h"
+
 namespace sim {
+
+// What the lint reports when a level lacks something a script needs.
+struct Need {
+  Severity severity = Severity::Warning;
+  std::string rule;         // the lint rule's name, e.g. "randomness-without-targets"
+  std::string consequence;  // what happens in the game then
+  std::string remedy;       // what the designer does about it
+};
 
 // Every key is read from the object's "DesignNote"; a value written as
 // $name reads the quest variable of that name instead.
@@ -18,12 +30,27 @@ struct NoteKeyUse {
   std::string meaning;
 };
 
+// Where a link the script reads runs, seen from the script's object.
+enum class LinkDirection {
+  FromThis,             // from this object to anything
+  ToThis,               // from anything to this object
+  FromPlayer,           // from the object named "Player"
+  FromPlayerArchetype,  // from the player's archetype
+  FromMarkedToThis,     // from each object this one marks back to this object
+};
+
+std::string DirectionWords(LinkDirection direction);
+
 struct LinkUse {
-  std::string flavor;         // "" for links of any flavor
-  std::string direction;      // "from this object", "from the player's archetype", ...
+  std::string flavor;  // "" for links of any flavor
+  LinkDirection direction = LinkDirection::FromThis;
   std::string data;           // the link data the script looks for, letter case aside; "" for any
   bool dataIsNumber = false;  // the data is a whole number in decimal, chosen while the level runs
   std::string meaning;
+  std::optional<Need> needed;  // what the lint says when the object has no such link
+  // "TurnOn" (and "TurnOff") go on along it inside the delivery that brought
+  // them, so a loop of such links never ends.
+  bool relaysAtOnce = false;
 };
 
 // Something the script finds in the engine by its name or its id.
@@ -32,6 +59,7 @@ struct LookupUse {
   std::string name;     // "" when looked up by id
   std::int32_t id = 0;  // archetypes by id; 0 when looked up by name
   std::string meaning;
+  std::optional<Need> needed;  // what the lint says when the level has none
 };
 
 // A timed message the script schedules to its own object, or answers when
@@ -62,5 +90,8 @@ struct ScriptDescription {
 const std::vector<ScriptDescription>& ScriptCatalog();
 
 std::vector<std::string> ScriptNames();
+
+// The description of a script by name, letter case aside; null when none.
+const ScriptDescription* FindScript(const std::string& name);
 
 }  // namespace sim

@@ -9,7 +9,7 @@ namespace {
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string LinkWords(const LinkUse& link) {
-  std::string words = (link.flavor.empty() ? "any flavor" : link.flavor) + " " + link.direction;
+  std::string words = (link.flavor.empty() ? "any flavor" : link.flavor) + " " + DirectionWords(link.direction);
   if (link.dataIsNumber) {
     words += ", data a whole number";
   } else if (!link.data.empty()) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The note text, owned by the caller and freed with the engine allocator;
-// null when the object has no "DesignNote" property.
+// null when the object has no "DesignNote" property or it holds no text.
 char* GetDesignNote(std::int32_t objectId);
 
 // The value of the first entry whose name begins the key; 0 when absent.

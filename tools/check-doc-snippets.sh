@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Every level snippet in the documents is part of an example level that the
-# tests run, so the documents cannot drift from what the simulator does.
-# Fails for a ```toml block of README.md or docs/*.md found in no examples/*.toml.
+# Every level snippet in the documents is part of a level that the tests run
+# (an example, or one of the lint's levels), so the documents cannot drift
+# from what the simulator does. Fails for a ```toml block of README.md or
+# docs/*.md found in no examples/*.toml, tests/sim/lint/*.toml or
+# tests/sim/lint/clean/*.toml.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 failures=0
@@ -22,7 +24,7 @@ for doc in README.md docs/*.md; do
       inside=0
       snippets=$((snippets + 1))
       found=0
-      for example in examples/*.toml; do
+      for example in examples/*.toml tests/sim/lint/*.toml tests/sim/lint/clean/*.toml; do
         content=$(cat "$example")
         if [[ "$content" == *"$block"* ]]; then
           found=1
@@ -30,7 +32,7 @@ for doc in README.md docs/*.md; do
         fi
       done
       if [ "$found" -eq 0 ]; then
-        echo "$doc:$start: this toml snippet is in no example level; copy it from one, or add it to one"
+        echo "$doc:$start: this toml snippet is in no level the tests run; copy it from one, or add it to one"
         failures=$((failures + 1))
       fi
     elif [ "$inside" -eq 1 ]; then
@@ -38,5 +40,5 @@ for doc in README.md docs/*.md; do
     fi
   done <"$doc"
 done
-echo "check-doc-snippets: $snippets snippets, $failures not in an example"
+echo "check-doc-snippets: $snippets snippets, $failures not in a level the tests run"
 [ "$failures" -eq 0 ]

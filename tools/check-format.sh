@@ -2,5 +2,5 @@
 # Fails when any C or C++ source differs from what clang-format makes of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.h' '*.c' '*.cpp' | xargs clang-format --dry-run --Werror
+tools/source-files.sh format | xargs clang-format --dry-run --Werror
 echo "check-format: every source is formatted"

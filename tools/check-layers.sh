@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-upward=$(git ls-files 'engine/*' 'framework/*' 'support/*' |
+upward=$(tools/source-files.sh format | grep -E '^(engine|framework|support)/' |
   xargs grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](module|scripts)/' || true)
 if [ -n "$upward" ]; then
   echo "check-layers: these lower layers include the module or the scripts:"

@@ -93,6 +93,23 @@ TEST_F(DesignNoteTest, GetDesignNoteHandsTheTextToTheCaller) {
   engine.Allocator().Free(note);
 }
 
+// Only a text is a note. A vector's block, which the engine hands out like a
+// text's, goes back at once; every reader then sees no note.
+TEST_F(DesignNoteTest, ANoteThatIsNoTextReadsAsNoNote) {
+  const ObjectId object = engine.CreateObject();
+  const memory_engine::Value notes[] = {memory_engine::Vector3{1, 2, 3}, 7, 2.5F, {}};
+  for (const auto& note : notes) {
+    SCOPED_TRACE(note.index());
+    engine.SetProperty(object, "DesignNote", note);
+
+    EXPECT_EQ(nullptr, GetDesignNote(object));
+    EXPECT_EQ(0, GetParamInt(object, "x"));
+    EXPECT_EQ(0, cDesignNote(object).ParamInt("x"));
+
+    EXPECT_EQ(0U, engine.Allocator().LiveBlockCount());
+  }
+}
+
 TEST_F(DesignNoteTest, MissingPropertyServiceFailsTheRead) {
   const ObjectId object = engine.CreateObject();
   engine.SetDesignNote(object, "x=1");

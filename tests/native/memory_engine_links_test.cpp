@@ -224,6 +224,26 @@ TEST_F(LinksTest, ListLinksCanBeMadeToAnswerANullCursor) {
   EXPECT_EQ(std::vector<LinkId>{id}, Walk(0, 1, 0));
 }
 
+TEST_F(LinksTest, CursorRecordsCanBeMadeToComeWithoutEnds) {
+  engine.CreateLink("ControlDevice", 1, 2);
+  const struct {
+    bool source, dest;
+    ObjectId expectedSource, expectedDest;
+  } cases[] = {{true, false, 0, 2}, {false, true, 1, 0}, {true, true, 0, 0}, {false, false, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "without source " << c.source << ", without dest " << c.dest);
+    engine.AnswerRecordsWithoutEnds(c.source, c.dest);
+    const auto links = ObtainService<ILinkSrv>(engine);
+    ComPtr<ILinkCursor> cursor;
+    links->ListLinks(cursor.out(), controlDevice, 1, 0);
+    sLinkRecord record{};
+    EXPECT_EQ(S_OK, cursor->CurrentLink(&record));
+    EXPECT_EQ(c.expectedSource, record.source);
+    EXPECT_EQ(c.expectedDest, record.dest);
+    EXPECT_EQ(controlDevice, record.flavor);
+  }
+}
+
 TEST_F(LinksTest, CursorsAreCountedUntilTheirLastRelease) {
   const auto links = ObtainService<ILinkSrv>(engine);
   ILinkCursor* cursor = nullptr;

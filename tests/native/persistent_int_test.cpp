@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/native/engine_fixture.h"
 
 namespace {
@@ -49,6 +51,23 @@ TEST_F(PersistentIntTest, AnotherTypeIsReadAsItsWord) {
   engine.SetDatum(9, "cScr_Validator", "m_iValidateParam", Value(1.0F));
   const cScrPersistentInt param(9, "cScr_Validator", "m_iValidateParam");
   EXPECT_EQ(0x3F800000, param.Get());
+}
+
+// A save from elsewhere may hold a text or vector under the key: it reads 0,
+// not its block's address, and the block the engine handed out goes back.
+TEST_F(PersistentIntTest, AStringOrVectorReadsZeroAndItsBlockGoesBack) {
+  const Value foreign[] = {Value(std::string("m_iValidateParam")), Value(memory_engine::Vector3{1, 2, 3})};
+  for (const Value& stored : foreign) {
+    SCOPED_TRACE(stored.index());
+    engine.SetDatum(9, "cScr_Validator", "m_iValidateParam", stored);
+    const cScrPersistentInt param(9, "cScr_Validator", "m_iValidateParam");
+    const std::size_t allocations = engine.Allocator().AllocationCount();
+
+    EXPECT_EQ(0, param.Get());
+
+    EXPECT_EQ(allocations + 1, engine.Allocator().AllocationCount());  // the engine's copy
+    EXPECT_EQ(0U, engine.Allocator().LiveBlockCount());
+  }
 }
 
 }  // namespace

@@ -157,6 +157,41 @@ TEST_F(ScriptBaseTest, ScriptPtrQueryAnswersOnlyForItsOwnName) {
   EXPECT_EQ(nullptr, engine.QueryScriptPointer(kObject, "TrapRandomTimer"));
 }
 
+// Null texts in the engine's records: nothing runs, nothing is written, and
+// the answer is 1.
+TEST_F(ScriptBaseTest, NullTextsInEngineRecordsAnswerOneAndTouchNothing) {
+  cScr_Probe& probe = Probe();
+  probe.RegisterHandler(nullptr, &cScr_Probe::CatchAll);
+  cScrValue reply = EmptyValue();
+  sScrMsg unnamed(0, kObject, nullptr);
+  EXPECT_EQ(1, engine.Deliver(unnamed, &reply));
+  EXPECT_TRUE(probe.ran.empty());
+
+  void* slot = &slot;
+  const struct {
+    const char* queriedName;
+    void** resultSlot;
+  } queries[] = {{nullptr, &slot}, {"TrapProbe", nullptr}, {nullptr, nullptr}};
+  for (const auto& q : queries) {
+    sScrPtrQueryMsg query;
+    query.receiver = kObject;
+    query.messageName = "ScriptPtrQuery";
+    query.queriedName = q.queriedName;
+    query.resultSlot = q.resultSlot;
+    EXPECT_EQ(1, engine.Deliver(query, &reply));
+    EXPECT_EQ(static_cast<void*>(&slot), slot);
+  }
+  EXPECT_EQ(kScrEmpty, reply.type);
+  EXPECT_TRUE(engine.DebugLines().empty());
+}
+
+TEST_F(ScriptBaseTest, EveryFactoryAnswersNullWithoutAClassName) {
+  for (std::uint32_t row = 0; row < g_ClassCount; ++row) {
+    SCOPED_TRACE(g_ClassTable[row].className);
+    EXPECT_EQ(nullptr, g_ClassTable[row].factory(nullptr, kObject));
+  }
+}
+
 TEST_F(ScriptBaseTest, FactoryBuildsARegisteredInstanceWithOneReference) {
   const sScrClassEntry* row = &g_ClassTable[1];
   ASSERT_STREQ("TrapRandomTimer", row->className);

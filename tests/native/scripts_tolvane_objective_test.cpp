@@ -228,6 +228,40 @@ TEST_F(TolvaneObjectiveTest, TurnOnOnALockedObjectChangesNothing) {
   EXPECT_EQ(0U, engine.CallCount("IScriptHost::WriteDatum"));
 }
 
+// Only a number locks: a text or vector "Locked" reads as 0, never as its
+// block's address, and the block the engine handed out goes back. A failed
+// roll's timer then carries the integer 0.
+TEST_F(TolvaneObjectiveTest, TurnOnTakesATextOrVectorLockedAsUnlocked) {
+  const struct {
+    Value locked;
+    float draw;
+  } cases[] = {{Value(std::string("yes")), kSucceeds}, {Value(memory_engine::Vector3{1, 0, 0}), kFails}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locked.index());
+    Engine fresh;
+    const ObjectId target = fresh.CreateObject("target");
+    const ObjectId subject = fresh.CreateObject("subject");
+    fresh.CreateLink("ControlDevice", subject, target);
+    fresh.Attach(subject, "TolvaneObjective");
+    fresh.SetDatum(subject, kClass, "m_iTriggerChance", Int(24));
+    fresh.SetProperty(subject, "Locked", c.locked);
+    fresh.QueueRandomReal(c.draw);
+
+    EXPECT_EQ(0, fresh.Send(subject, "TurnOn"));
+
+    EXPECT_EQ(Int(1), fresh.Property(subject, "Locked"));
+    const bool succeeds = c.draw == kSucceeds;
+    EXPECT_EQ(succeeds ? 1U : 0U, fresh.Messages("TurnOn", target).size());
+    const auto timers = fresh.PendingTimers();
+    ASSERT_EQ(succeeds ? 0U : 1U, timers.size());
+    if (!succeeds) {
+      EXPECT_EQ(Int(0), timers[0].data);
+    }
+    fresh.ReleaseScripts();
+    EXPECT_TRUE(EngineBalanced(fresh));
+  }
+}
+
 TEST_F(TolvaneObjectiveTest, TimerNamesAreMatchedWithoutRegardToCaseAndOthersAreIgnored) {
   engine.SendSim(objective, true);
   engine.QueueRandomReal(kSucceeds);

@@ -2,6 +2,7 @@
 // into the trap's object; "TurnOff" hands everything in it to the player.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,17 +111,37 @@ TEST_F(TrapDisarmPlayerTest, TurnOffHandsBackEverythingInTheObjectWithOrWithoutA
   EXPECT_TRUE(engine.Contents(trap).empty());
 }
 
-TEST_F(TrapDisarmPlayerTest, WithoutAPlayerObjectTheHandlersGoOnWithObjectZero) {
+// Without a "Player" object there is no player to walk or give to, and 0
+// would stand for any object: nothing is walked, taken or handed to object
+// 0, and a debug line says why.
+TEST_F(TrapDisarmPlayerTest, WithoutAPlayerObjectNothingIsTakenOrGivenAndALineSaysWhy) {
   Engine alone;
+  alone.CreateArchetypeWithId(-235, "swords");
   const ObjectId trapAlone = alone.CreateObject("armoury");
+  const ObjectId chest = alone.CreateObject("chest");
+  const ObjectId sword = alone.CreateObject("sword", -235);
+  alone.PutInto(sword, chest);
+  const ObjectId stored = alone.CreateObject("stored", -235);
+  alone.PutInto(stored, trapAlone);
   alone.Attach(trapAlone, "TrapDisarmPlayer");
+  alone.ClearCalls();
 
-  EXPECT_EQ(0, alone.Send(trapAlone, "TurnOn"));
-  EXPECT_EQ(0, alone.Send(trapAlone, "TurnOff"));
+  for (const char* message : {"TurnOn", "TurnOff"}) {
+    SCOPED_TRACE(message);
+    alone.ClearEffects();
 
-  const auto transfers = alone.CallsTo("IContainSrv::TransferContents");
-  ASSERT_EQ(1U, transfers.size());
-  EXPECT_EQ((std::vector<std::int32_t>{trapAlone, 0, 1}), transfers[0].args);
+    EXPECT_EQ(0, alone.Send(trapAlone, message));
+
+    const auto lines = alone.DebugLines();
+    ASSERT_EQ(1U, lines.size());
+    EXPECT_EQ((std::array<std::string, 8>{"TrapDisarmPlayer", " #" + std::to_string(trapAlone) + ": ",
+                                          "No object is named \"Player\", nothing done on ", message, "", "", "", ""}),
+              lines[0].parts);
+  }
+  EXPECT_EQ(std::vector<ObjectId>{sword}, alone.Contents(chest));
+  EXPECT_EQ(std::vector<ObjectId>{stored}, alone.Contents(trapAlone));
+  EXPECT_EQ(0U, alone.CallCount("ILinkSrv::ListLinks"));
+  EXPECT_EQ(0U, alone.CallCount("IContainSrv::TransferContents"));
   alone.ReleaseScripts();
   EXPECT_TRUE(EngineBalanced(alone));
 }

@@ -39,6 +39,20 @@ public:
   std::vector<cScrValue> replies;
 };
 
+// Answers every message with a text, as a target may.
+class cScr_TextReplier : public cScript {
+public:
+  using cScript::cScript;
+  void RegisterHandlers() override {
+    cScript::RegisterHandlers();
+    RegisterHandler("", &cScr_TextReplier::Reply);
+  }
+  std::int32_t Reply(sScrMsg* /*message*/, cScrValue* reply, std::uint32_t /*hostArg*/) {
+    reply->SetString("done");
+    return 0;
+  }
+};
+
 class TrapRandomnessTest : public EngineTest {
 protected:
   void SetUp() override { engine.Attach(trap, "TrapRandomness"); }
@@ -137,6 +151,20 @@ TEST_F(TrapRandomnessTest, RelayedRecordCarriesTheIncomingNameAndFirstValueWordF
     memory_engine::FreeScrValue(incoming.data1, engine.Allocator());
     EXPECT_TRUE(EngineBalanced(engine));
   }
+}
+
+// The reply to the relay is the trap's: a text written there goes back.
+TEST_F(TrapRandomnessTest, ATextTheTargetRepliesWithGoesBack) {
+  engine.RegisterClass("TextReplier", &ScriptFactoryFor<cScr_TextReplier>);
+  engine.Attach(a, "TextReplier");
+  engine.CreateLink("ControlDevice", trap, a);
+
+  EXPECT_EQ(0, engine.Send(trap, "TurnOn"));
+
+  const auto relayed = engine.Messages("TurnOn", a);
+  ASSERT_EQ(1U, relayed.size());
+  EXPECT_EQ(Value{std::string("done")}, relayed[0].reply);
+  EXPECT_EQ(0U, engine.Allocator().LiveBlockCount());
 }
 
 TEST_F(TrapRandomnessTest, LockedTrapNeitherWalksNorDrawsNorSends) {

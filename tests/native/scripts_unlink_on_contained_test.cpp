@@ -2,6 +2,7 @@
 // back from every object it marks "Unlink" go, and so do the marks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -140,6 +141,44 @@ TEST_F(UnlinkOnContainedTest, BeginScriptKeepsAStoredFlag) {
 
   EXPECT_EQ(Int(1), engine.Datum(saved, kClass, "m_iAlreadyUnlinked"));
   EXPECT_EQ(Int(0), Flag());
+}
+
+// To the walk of back links an end of 0 means any object: a marking link
+// whose record comes without its ends would have every link of the marked
+// object, or ending at the script's, or of the level removed. It is left
+// alone, with a debug line, and the taking still counts as done.
+TEST_F(UnlinkOnContainedTest, AMarkingLinkReadWithoutItsEndsIsLeftAlone) {
+  const ObjectId player = engine.CreateObject("Player");
+  const LinkId mark = engine.CreateLink("ScriptParams", item, marked, "Unlink");
+  engine.CreateLink("ControlDevice", marked, item);
+  engine.CreateLink("ControlDevice", marked, other);
+  engine.CreateLink("ControlDevice", other, item);
+  engine.CreateLink("ControlDevice", other, marked);
+  const std::set<LinkId> before = LinkIds();
+  const std::array<std::string, 8> report = {"UnlinkOnContained",
+                                             " #" + std::to_string(item) + ": ",
+                                             "Marking link read without its ends, left alone: ",
+                                             std::to_string(mark),
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
+  const struct { bool source, dest; } cases[] = {{true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "without source " << c.source << ", without dest " << c.dest);
+    engine.SetDatum(item, kClass, "m_iAlreadyUnlinked", Int(0));
+    engine.ClearEffects();
+    engine.AnswerRecordsWithoutEnds(c.source, c.dest);
+
+    EXPECT_EQ(0, engine.SendContained(item, kContainedEnter, player));
+
+    EXPECT_EQ(before, LinkIds());
+    const auto lines = engine.DebugLines();
+    ASSERT_EQ(1U, lines.size());
+    EXPECT_EQ(report, lines[0].parts);
+    EXPECT_EQ(Int(1), Flag());
+  }
+  engine.AnswerRecordsWithoutEnds(false, false);
 }
 
 TEST_F(UnlinkOnContainedTest, MissingServiceLeavesTheLinksAndTriesAgainNextTime) {

@@ -46,5 +46,24 @@ check "--json writes one JSON object per line" test "$(grep -cv '^{.*}$' "$work/
 "$sim" scripts >"$work/out" 2>"$work/err"
 check "scripts lists the ten scripts" test "$(grep -cE '^(TrapRandomness|TrapRandomTimer|TrapRelayRepeat|UnlinkOnContained|DoorFrobInert|TrapDisarmPlayer|TolvaneObjective|TrapRenderFlash|BloodSword|TolvaneValidator)$' "$work/out")" -eq 10
 
+lint_levels="$examples/../tests/sim/lint"
+"$sim" lint "$examples/vault.toml" >"$work/out" 2>"$work/err"
+check "lint passes the vault example with nothing to say" test $? -eq 0 -a ! -s "$work/out"
+"$sim" lint "$lint_levels/relay-cycle.toml" >"$work/out" 2>"$work/err"
+check "lint exits 1 on an error" test $? -eq 1
+check "the error names its rule" grep -q 'error: .*Chooser -> Switchboard -> Chooser.*\[relay-cycle\]$' "$work/out"
+"$sim" lint "$lint_levels/relay-without-targets.toml" >"$work/out" 2>"$work/err"
+check "lint exits 0 on a warning" test $? -eq 0
+"$sim" lint --werror "$lint_levels/relay-without-targets.toml" >"$work/out" 2>"$work/err"
+check "lint --werror exits 1 on a warning" test $? -eq 1
+"$sim" lint --json "$lint_levels/validator-unselectable-data.toml" >"$work/out" 2>"$work/err"
+check "lint --json writes one JSON object per finding" test "$(grep -c '^{.*"rule":"validator-unselectable-data".*}$' "$work/out")" -eq 3
+"$sim" run "$lint_levels/relay-cycle.toml" >"$work/out" 2>"$work/err"
+check "run refuses a level with a lint error, exit 2" test $? -eq 2 -a ! -s "$work/out"
+check "and says why on stderr" grep -q '\[relay-cycle\]$' "$work/err"
+"$sim" run "$lint_levels/relay-without-targets.toml" >"$work/out" 2>"$work/err"
+check "run goes on after a lint warning" test $? -eq 0 -a -s "$work/out"
+check "the warning is on stderr" grep -q '\[relay-without-targets\]$' "$work/err"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -67,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "broken.toml:2:7: error: \"big\" is beyond the 32-bit integers the engine carries"},
         BrokenLevel{"missing required key", "[[link]]\nflavor = \"ControlDevice\"\nfrom = \"A\"\n",
                     "broken.toml:1:1: error: [[link]] needs a \"to\""},
-        BrokenLevel{"expectation without a kind", "[[expect]]\nat = \"1s\"\n",
-                    "broken.toml:1:1: error: this expectation has nothing to do; give it one of: message, debug, "
-                    "door, locked, link, contains, property, metaproperty, stored"},
+        BrokenLevel{
+            "expectation without a kind", "[[expect]]\nat = \"1s\"\n",
+            "broken.toml:1:1: error: this expectation has nothing to do; give it one of: message, debug, effect, "
+            "door, locked, link, contains, property, metaproperty, stored"},
         BrokenLevel{"window that ends before it starts",
                     "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\n"
                     "within = [\"2s\", \"1s\"]\n",

@@ -63,9 +63,8 @@ EngineObject* allocator_object(void) { return &object; }
 
 int allocator_live_blocks(void) { return live; }
 
-char* allocator_copy_text(const char* text) {
-  const size_t size = strlen(text) + 1;
-  return memcpy(allocator_alloc(allocator(), size), text, size);
-}
+void* allocator_copy(const void* data, size_t size) { return memcpy(allocator_alloc(allocator(), size), data, size); }
+
+char* allocator_copy_text(const char* text) { return allocator_copy(text, strlen(text) + 1); }
 
 void allocator_free(void* block) { allocator_free_block(allocator(), block); }

@@ -4,7 +4,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
-enum { kMaxLines = 32, kLineSize = 200 };
+enum { kMaxLines = 160, kLineSize = 200 };
 
 static char lines[kMaxLines][kLineSize];
 static int count;

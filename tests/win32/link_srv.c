@@ -68,6 +68,8 @@ typedef struct Link {
 static Link links[kMaxLinks];
 static int linkCount;
 static int cursorsOpen;
+static int withoutSource;
+static int withoutDest;
 
 // A cursor walks the ids that matched when it was opened, passing over links
 // destroyed since, so that a walk goes on after its current link is destroyed.
@@ -109,7 +111,12 @@ int32_t link_add(const char* flavor, int32_t from, int32_t to, const char* data)
 
 int link_cursors_open(void) { return cursorsOpen; }
 
-void link_reset(void) { linkCount = cursorsOpen = 0; }
+void link_reset(void) { linkCount = cursorsOpen = withoutSource = withoutDest = 0; }
+
+void link_records_without_ends(int source, int dest) {
+  withoutSource = source;
+  withoutDest = dest;
+}
 
 static Link* live_link(int32_t id) { return id >= 1 && id <= linkCount && links[id - 1].alive ? &links[id - 1] : NULL; }
 
@@ -191,6 +198,8 @@ static int32_t COMCALL cursor_current_link(void* self, sLinkRecord* out) {
   const Link* link = cursor_link(self, "CurrentLink");
   if (link != NULL) {
     fill_record(link, out);
+    out->source = withoutSource ? 0 : out->source;
+    out->dest = withoutDest ? 0 : out->dest;
   }
   return 0;
 }

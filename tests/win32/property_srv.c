@@ -23,13 +23,16 @@ SLOT(IPropertySrvVtbl, HasProperty, 12);
 
 enum { kMaxProperties = 8, kNameSize = 32, kTextSize = 96 };
 
+typedef enum PropertyKind { kNumber, kText, kVector } PropertyKind;
+
 // The name is copied: the module may write a property under a name it does not keep.
 typedef struct Property {
   int32_t object;
   char name[kNameSize];
-  int isText;
+  PropertyKind kind;
   int32_t number;
   char text[kTextSize];
+  float vector[3];
 } Property;
 
 static Property properties[kMaxProperties];
@@ -65,19 +68,27 @@ void property_set_text(int32_t object, const char* name, const char* text) {
     fatal("property text longer than %d bytes", kTextSize - 1);
   }
   Property* property = obtain(object, name);
-  property->isText = 1;
+  property->kind = kText;
   strcpy(property->text, text);
 }
 
 void property_set_int(int32_t object, const char* name, int32_t value) {
   Property* property = obtain(object, name);
-  property->isText = 0;
+  property->kind = kNumber;
   property->number = value;
+}
+
+void property_set_vector(int32_t object, const char* name, float x, float y, float z) {
+  Property* property = obtain(object, name);
+  property->kind = kVector;
+  property->vector[0] = x;
+  property->vector[1] = y;
+  property->vector[2] = z;
 }
 
 int32_t property_int(int32_t object, const char* name) {
   const Property* property = find(object, name);
-  return property != NULL && !property->isText ? property->number : 0;
+  return property != NULL && property->kind == kNumber ? property->number : 0;
 }
 
 void property_reset(void) { count = 0; }
@@ -87,7 +98,7 @@ static int32_t COMCALL has_property(void* self, int32_t object, const char* name
   return find(object, name) != NULL;
 }
 
-// A text is handed out as a block of the engine allocator; the reader frees it.
+// A text or vector is handed out as a block of the engine allocator; the reader frees it.
 static int32_t COMCALL read_property(void* self, cScrValue* out, int32_t object, const char* name, const char* field) {
   (void)self;
   if (field != NULL) {
@@ -101,10 +112,16 @@ static int32_t COMCALL read_property(void* self, cScrValue* out, int32_t object,
     fault("IPropertySrv::ReadProperty(%ld, %s): read without the property", (long)object, name);
     return 1;
   }
-  if (property->isText) {
-    *out = (cScrValue){(uint32_t)(uintptr_t)allocator_copy_text(property->text), VALUE_STRING};
-  } else {
-    *out = (cScrValue){(uint32_t)property->number, VALUE_INT};
+  switch (property->kind) {
+    case kText:
+      *out = (cScrValue){(uint32_t)(uintptr_t)allocator_copy_text(property->text), VALUE_STRING};
+      break;
+    case kVector:
+      *out = (cScrValue){(uint32_t)(uintptr_t)allocator_copy(property->vector, sizeof property->vector), VALUE_VECTOR};
+      break;
+    case kNumber:
+      *out = (cScrValue){(uint32_t)property->number, VALUE_INT};
+      break;
   }
   return 0;
 }

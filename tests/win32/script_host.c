@@ -51,6 +51,7 @@ static const sScrMsg* handling;
 static const cScrValue* handlingReply;
 static cScrValue forwardAnswer;
 static cScrValue answered;
+static DeliveryHook onDelivery;
 
 static void offer(EngineObject* service, int byInterface) {
   for (int i = 0; i < offerCount; ++i) {
@@ -83,7 +84,10 @@ void host_reset(void) {
   handling = NULL;
   handlingReply = NULL;
   forwardAnswer = answered = (cScrValue){0, VALUE_EMPTY};
+  onDelivery = NULL;
 }
+
+void host_on_delivery(DeliveryHook hook) { onDelivery = hook; }
 
 const sScrMsg* host_last_delivered(void) { return &lastDelivered; }
 
@@ -160,6 +164,9 @@ static int32_t COMCALL deliver_message(IScriptHost* self, sScrMsg* message, cScr
   char data[96];
   effect("DeliverMessage %ld -> %ld %s %s%s", (long)message->sender, (long)message->receiver, message->messageName,
          value_text(&message->data1, data, sizeof data), forwarded ? " (forwarded)" : "");
+  if (onDelivery != NULL) {
+    onDelivery(message, reply);
+  }
   return 0;
 }
 

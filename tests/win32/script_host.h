@@ -16,6 +16,12 @@ void host_offer(EngineObject* service);
 void host_offer_interface(EngineObject* service);
 void host_withdraw(const InterfaceId* iid);
 
+// The engine may deliver a record before DeliverMessage returns: while a hook
+// is set, DeliverMessage hands it every record after logging it. A reset
+// takes the hook away.
+typedef void (*DeliveryHook)(sScrMsg* message, cScrValue* reply);
+void host_on_delivery(DeliveryHook hook);
+
 // Forgets what the last scene delivered, scheduled and answered.
 void host_reset(void);
 

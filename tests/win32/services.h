@@ -21,10 +21,11 @@ void random_reset(void);
 // ILockSrv: an object is locked while its "Locked" property is nonzero.
 EngineObject* lock_service(void);
 
-// IPropertySrv: per-object properties holding a text or an integer.
+// IPropertySrv: per-object properties holding a text, an integer or a vector.
 EngineObject* property_service(void);
 void property_set_text(int32_t object, const char* name, const char* text);
 void property_set_int(int32_t object, const char* name, int32_t value);
+void property_set_vector(int32_t object, const char* name, float x, float y, float z);
 int32_t property_int(int32_t object, const char* name);
 void property_reset(void);
 
@@ -56,6 +57,9 @@ int32_t link_remove(int32_t id);
 // The destinations of the object's live links of the flavor in id order, "17,18", or "none".
 const char* link_dests(const char* flavor, int32_t from, char* buffer, size_t size);
 int link_cursors_open(void);
+// Until the next reset, cursors answer records with the source, the
+// destination or both 0, as if the engine had not filled them in.
+void link_records_without_ends(int source, int dest);
 void link_reset(void);
 
 // ITraitManager, which the script host answers through QueryInterface: one

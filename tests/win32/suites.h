@@ -24,4 +24,11 @@ void check_trap_render_flash(void);
 void check_blood_sword(void);
 void check_tolvane_validator(void);
 
+// Robustness: what the engine writes into out values, relay loops, object 0,
+// and an instance released while it handles a message.
+void check_engine_out_values(void);
+void check_relay_loops(void);
+void check_object_zero(void);
+void check_released_instance(void);
+
 #endif

@@ -48,6 +48,10 @@ static int run_checks(HMODULE library, const char* path) {
   check_trap_render_flash();
   check_blood_sword();
   check_tolvane_validator();
+  check_engine_out_values();
+  check_relay_loops();
+  check_object_zero();
+  check_released_instance();
 
   check_int(0, allocator_live_blocks(), "no allocator block left at the end");
   check_true(FreeLibrary(library) != 0, "FreeLibrary");

@@ -1,0 +1,11 @@
+// The "TurnOn" that a script relays to its controlled devices, with the data
+// 0. The engine may deliver it before it returns, so it counts among the
+// nested deliveries the module starts.
+#pragma once
+
+#include "framework/script.h"
+#include "support/links.h"
+
+inline void RelayTurnOn(cScript& from) {
+  from.StartDelivery("TurnOn", [&from] { RelayToControlDevices("TurnOn", from.ObjectId(), 0); });
+}

@@ -1,0 +1,317 @@
+// tolvane-sim lint: each rule on a small broken level under tests/sim/lint/,
+// with the exact lines it prints, and a clean level per script that lints
+// clean and runs with its expectations held.
+#include "sim/lint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module/script_module.h"
+#include "sim/level_reader.h"
+#include "sim/runner.h"
+#include "sim/script_catalog.h"
+
+namespace {
+
+const std::string kSource = TOLVANE_SOURCE_DIR;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The findings on a level file, as `tolvane-sim lint` prints them from the
+// repository's folder.
+std::vector<std::string> LintLines(const std::string& relative) {
+  sim::Diagnostics diagnostics(relative);
+  const auto level = sim::ReadLevel(relative, Slurp(kSource + "/" + relative), sim::ScriptNames(), diagnostics);
+  if (level) {
+    sim::Lint(*level, diagnostics);
+  }
+  std::ostringstream out;
+  sim::Print(diagnostics, out);
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct BrokenLevel {
+  const char* file;  // under tests/sim/lint/
+  std::vector<std::string> lines;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenLevel& c) { return out << c.file; }
+
+const std::vector<BrokenLevel> kBroken = {
+    BrokenLevel{"blood-sword-without-particles.toml",
+                {"tests/sim/lint/blood-sword-without-particles.toml:7:12: warning: BloodSword on Sword has no "
+                 "\"ParticleAttachement\" link to it: its swings show no particles (the sounds and the flash still "
+                 "work); attach particle groups with \"ParticleAttachement\" links from each group to the weapon "
+                 "[blood-sword-without-particles]"}},
+    BrokenLevel{"frob-inert-not-a-door.toml",
+                {"tests/sim/lint/frob-inert-not-a-door.toml:10:12: warning: DoorFrobInert on Lever: Lever is no door "
+                 "(it has no \"door\" key), so its marked objects follow a door that never moves; give it door = "
+                 "\"closed\" or \"open\", or put the script on the door [frob-inert-not-a-door]"}},
+    BrokenLevel{
+        "frob-inert-without-marks.toml",
+        {"tests/sim/lint/frob-inert-without-marks.toml:6:12: warning: DoorFrobInert on CellDoor has no "
+         "\"ScriptParams\" link from it with the data \"FrobInert\": no object is ever made frob-inert; mark each "
+         "object with a \"ScriptParams\" link from the door whose data is \"FrobInert\" [frob-inert-without-marks]"}},
+    BrokenLevel{"frob-inert-without-metaproperty.toml",
+                {"tests/sim/lint/frob-inert-without-metaproperty.toml:4:12: error: DoorFrobInert on CellDoor needs a "
+                 "metaproperty named \"FrobInert\", and the level has none: nothing ever changes; declare it with "
+                 "metaproperties = [\"FrobInert\"] at the top of the level [frob-inert-without-metaproperty]"}},
+    BrokenLevel{"no-player.toml",
+                {"tests/sim/lint/no-player.toml:4:12: error: TrapDisarmPlayer on WeaponRack needs an object named "
+                 "\"Player\", and the level has none: \"TurnOn\" searches every container of the level and \"TurnOff\" "
+                 "gives nothing back; add [[object]] name = \"Player\" [no-player]"}},
+    BrokenLevel{"note-duplicate-key.toml",
+                {"tests/sim/lint/note-duplicate-key.toml:5:36: warning: \"min_time\" is given again: the entry "
+                 "\"min_time=500\" at column 9 answers it first, so this one is never read; remove one of them "
+                 "[note-duplicate-key]"}},
+    BrokenLevel{"note-entry-without-equals.toml",
+                {"tests/sim/lint/note-entry-without-equals.toml:12:9: warning: \"noflash\" has no '=' and is ignored; "
+                 "write it as noflash=1 [note-entry-without-equals]"}},
+    BrokenLevel{
+        "note-prefix-capture.toml",
+        {"tests/sim/lint/note-prefix-capture.toml:5:9: warning: \"m\" is read as \"min_time\" and \"max_time\": an "
+         "entry answers every key its name begins; write the key in full [note-prefix-capture]"}},
+    BrokenLevel{"note-quoted-variable.toml",
+                {"tests/sim/lint/note-quoted-variable.toml:8:18: warning: \"'$vault_delay'\" between quotes is not a "
+                 "quest variable: min_time reads 0; write $vault_delay without quotes [note-quoted-variable]"}},
+    BrokenLevel{
+        "note-space-before-equals.toml",
+        {"tests/sim/lint/note-space-before-equals.toml:6:9: warning: \"min_time \" is not \"min_time\": the white "
+         "space before '=' belongs to the name, so no script reads this entry; remove it [note-space-before-equals]"}},
+    BrokenLevel{"note-unknown-key.toml",
+                {"tests/sim/lint/note-unknown-key.toml:6:36: warning: no script on AlarmBox reads \"max_tmie\"; did "
+                 "you mean \"max_time\"? [note-unknown-key]"}},
+    BrokenLevel{"note-unknown-variable.toml",
+                {"tests/sim/lint/note-unknown-variable.toml:8:18: warning: the level has no quest variable "
+                 "\"vault_dealy\": min_time reads 0; did you mean \"vault_delay\"? [note-unknown-variable]"}},
+    BrokenLevel{"note-value-hex.toml",
+                {"tests/sim/lint/note-value-hex.toml:6:27: warning: \"0x1F4\" is hexadecimal, which is not read: "
+                 "interval reads 0; write 500 [note-value-not-decimal]",
+                 "tests/sim/lint/note-value-hex.toml:6:27: warning: \"interval\" reads 0: the relays of a series come "
+                 "as fast as the engine repeats timers; add interval=MS [relay-repeat-without-interval]"}},
+    BrokenLevel{"note-value-not-decimal.toml",
+                {"tests/sim/lint/note-value-not-decimal.toml:6:18: warning: \"1.5s\" is a fraction: min_time reads 1; "
+                 "write a whole number [note-value-not-decimal]",
+                 "tests/sim/lint/note-value-not-decimal.toml:6:32: warning: \"2000ms\" is not a whole number: max_time "
+                 "reads 2000 and \"ms\" is ignored; write 2000 alone [note-value-not-decimal]"}},
+    BrokenLevel{
+        "note-value-out-of-range.toml",
+        {"tests/sim/lint/note-value-out-of-range.toml:5:29: warning: \"99999999999\" is beyond the 32-bit range: "
+         "max_time reads 2147483647; write a number from -2147483648 to 2147483647 [note-value-out-of-range]"}},
+    BrokenLevel{"random-timer-bounds-reversed.toml",
+                {"tests/sim/lint/random-timer-bounds-reversed.toml:5:18: warning: \"min_time\" (3000) is above "
+                 "\"max_time\" (1000): the delay is drawn between them unswapped, which the game does not define; swap "
+                 "them [random-timer-bounds-reversed]"}},
+    BrokenLevel{
+        "randomness-without-targets.toml",
+        {"tests/sim/lint/randomness-without-targets.toml:8:12: error: TrapRandomness on Unwired has no "
+         "\"ControlDevice\" link from it: every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception "
+         "caught: vector\"; link it to its targets with \"ControlDevice\" [randomness-without-targets]"}},
+    BrokenLevel{"relay-cycle.toml",
+                {"tests/sim/lint/relay-cycle.toml:24:1: error: \"TurnOn\" can go round Chooser -> Switchboard -> "
+                 "Chooser inside one delivery: each relay calls the next until the game's stack overflows; break the "
+                 "loop [relay-cycle]"}},
+    BrokenLevel{"relay-repeat-not-positive.toml",
+                {"tests/sim/lint/relay-repeat-not-positive.toml:4:12: error: TrapRelayRepeat on Tolling has no "
+                 "\"repeat\" in its note: \"TurnOn\" does nothing; add repeat=N [relay-repeat-not-positive]"}},
+    BrokenLevel{"relay-repeat-without-interval.toml",
+                {"tests/sim/lint/relay-repeat-without-interval.toml:5:12: warning: TrapRelayRepeat on Tolling has no "
+                 "\"interval\": the relays of a series come as fast as the engine repeats timers; add interval=MS "
+                 "[relay-repeat-without-interval]"}},
+    BrokenLevel{"relay-repeat-zero.toml",
+                {"tests/sim/lint/relay-repeat-zero.toml:5:16: error: \"repeat\" reads 0: \"TurnOn\" does nothing; make "
+                 "it 1 or more [relay-repeat-not-positive]"}},
+    BrokenLevel{"relay-without-targets.toml",
+                {"tests/sim/lint/relay-without-targets.toml:4:12: warning: TolvaneObjective on Objective has no "
+                 "\"ControlDevice\" link from it: the successful roll reaches nothing; link it to the objects it "
+                 "should turn on with \"ControlDevice\" [relay-without-targets]"}},
+    BrokenLevel{"render-flash-player-without-archetype.toml",
+                {"tests/sim/lint/render-flash-player-without-archetype.toml:11:12: error: TrapRenderFlash on FlashTrap "
+                 "borrows the flash of the player's archetype, and Player has none: \"TurnOn\" does nothing; give "
+                 "Player an archetype [render-flash-player-without-archetype]"}},
+    BrokenLevel{"render-flash-without-flash.toml",
+                {"tests/sim/lint/render-flash-without-flash.toml:11:12: error: TrapRenderFlash on FlashTrap has no "
+                 "\"RenderFlash\" link from it: \"TurnOn\" does nothing; link it to its flash object with "
+                 "\"RenderFlash\" [render-flash-without-flash]"}},
+    BrokenLevel{"unlink-without-marks.toml",
+                {"tests/sim/lint/unlink-without-marks.toml:7:12: warning: UnlinkOnContained on Idol has no "
+                 "\"ScriptParams\" link from it with the data \"Unlink\": taking it removes nothing; mark each object "
+                 "to cut off with a \"ScriptParams\" link from it whose data is \"Unlink\" [unlink-without-marks]"}},
+    BrokenLevel{"validator-duplicate-number.toml",
+                {"tests/sim/lint/validator-duplicate-number.toml:16:8: warning: the links to NorthGate and to "
+                 "SouthGate (line 18) carry the same number 2: only the last receives, NorthGate never does; give each "
+                 "target its own number [validator-duplicate-number]"}},
+    BrokenLevel{
+        "validator-unselectable-data.toml",
+        {"tests/sim/lint/validator-unselectable-data.toml:20:8: warning: the data \"03\" of the link to NorthGate is "
+         "no number that \"Validate\" can choose (it is matched with the number written plainly, like \"3\" or "
+         "\"-5\"): NorthGate never receives anything; write \"3\" [validator-unselectable-data]",
+         "tests/sim/lint/validator-unselectable-data.toml:26:8: warning: the data \"+1\" of the link to SouthGate is "
+         "no number that \"Validate\" can choose (it is matched with the number written plainly, like \"3\" or "
+         "\"-5\"): SouthGate never receives anything; write \"1\" [validator-unselectable-data]",
+         "tests/sim/lint/validator-unselectable-data.toml:32:8: warning: the data \"three\" of the link to EastGate is "
+         "no number that \"Validate\" can choose (it is matched with the number written plainly, like \"3\" or "
+         "\"-5\"): EastGate never receives anything; write the target's number [validator-unselectable-data]"}}};
+
+class LintRuleTest : public ::testing::TestWithParam<BrokenLevel> {};
+
+TEST_P(LintRuleTest, PrintsExactlyTheseLines) {
+  EXPECT_EQ(GetParam().lines, LintLines(std::string("tests/sim/lint/") + GetParam().file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LintRuleTest, ::testing::ValuesIn(kBroken));
+
+// The rule names in the table, each documented in docs/lint.md.
+std::set<std::string> RulesOf(const std::vector<BrokenLevel>& levels) {
+  std::set<std::string> rules;
+  for (const BrokenLevel& level : levels) {
+    for (const std::string& line : level.lines) {
+      rules.insert(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
+    }
+  }
+  return rules;
+}
+
+TEST(LintRules, EveryRuleHasABrokenLevelAndADocumentedExample) {
+  const std::set<std::string> expected = {"note-unknown-key",
+                                          "note-space-before-equals",
+                                          "note-prefix-capture",
+                                          "note-duplicate-key",
+                                          "note-value-not-decimal",
+                                          "note-value-out-of-range",
+                                          "note-quoted-variable",
+                                          "note-unknown-variable",
+                                          "note-entry-without-equals",
+                                          "randomness-without-targets",
+                                          "relay-without-targets",
+                                          "relay-repeat-not-positive",
+                                          "relay-repeat-without-interval",
+                                          "random-timer-bounds-reversed",
+                                          "unlink-without-marks",
+                                          "frob-inert-without-marks",
+                                          "frob-inert-not-a-door",
+                                          "frob-inert-without-metaproperty",
+                                          "no-player",
+                                          "render-flash-without-flash",
+                                          "render-flash-player-without-archetype",
+                                          "blood-sword-without-particles",
+                                          "validator-unselectable-data",
+                                          "validator-duplicate-number",
+                                          "relay-cycle"};
+  EXPECT_EQ(expected, RulesOf(kBroken));
+  const std::string doc = Slurp(kSource + "/docs/lint.md");
+  for (const std::string& rule : expected) {
+    EXPECT_NE(std::string::npos, doc.find("### " + rule + "\n")) << rule << " has no section in docs/lint.md";
+  }
+}
+
+TEST(LintRules, EveryBrokenLevelIsInTheTable) {
+  std::set<std::string> listed;
+  for (const BrokenLevel& level : kBroken) {
+    listed.insert(level.file);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(kSource + "/tests/sim/lint")) {
+    if (entry.path().extension() == ".toml") {
+      EXPECT_EQ(1U, listed.count(entry.path().filename().string())) << entry.path();
+    }
+  }
+}
+
+// A clean level per script, and every example: nothing to say, and the run
+// holds its expectations.
+std::vector<std::string> CleanLevels() {
+  std::vector<std::string> levels;
+  for (const char* folder : {"tests/sim/lint/clean", "examples"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(kSource + "/" + folder)) {
+      if (entry.path().extension() == ".toml") {
+        levels.push_back(std::string(folder) + "/" + entry.path().filename().string());
+      }
+    }
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+class CleanLevelTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CleanLevelTest, LintsCleanAndRuns) {
+  EXPECT_EQ(std::vector<std::string>(), LintLines(GetParam()));
+  sim::Diagnostics diagnostics(GetParam());
+  const auto level = sim::ReadLevel(GetParam(), Slurp(kSource + "/" + GetParam()), sim::ScriptNames(), diagnostics);
+  ASSERT_TRUE(level.has_value());
+  EXPECT_TRUE(sim::RunLevel(*level, &ScriptModuleInit, {}).Passed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CleanLevelTest, ::testing::ValuesIn(CleanLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                           }
+                           return name;
+                         });
+
+TEST(LintClean, EveryScriptHasACleanLevel) {
+  for (const sim::ScriptDescription& script : sim::ScriptCatalog()) {
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(kSource + "/tests/sim/lint/clean")) {
+      found = found || Slurp(entry.path().string()).find("scripts = [\"" + script.name + "\"]") != std::string::npos;
+    }
+    EXPECT_TRUE(found) << script.name;
+  }
+}
+
+TEST(LintOutput, JsonHasOneObjectPerFinding) {
+  sim::Diagnostic finding{"level.toml", {3, 9}, sim::Severity::Warning, "\"m\" is read", "note-prefix-capture"};
+  EXPECT_EQ(
+      "{\"file\":\"level.toml\",\"line\":3,\"column\":9,\"severity\":\"warning\",\"rule\":\"note-prefix-capture\","
+      "\"message\":\"\\\"m\\\" is read\"}",
+      sim::FormatJson(finding));
+  EXPECT_EQ("level.toml:3:9: warning: \"m\" is read [note-prefix-capture]", sim::Format(finding));
+}
+
+// A note written with escapes or over several lines is pointed at where its
+// string starts; one written plainly, at the entry itself.
+TEST(LintPositions, InsideAPlainStringAndAtTheStartOfOthers) {
+  const std::string base =
+      "[[object]]\nname = \"Bell\"\n[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Box\"\nto = \"Bell\"\n"
+      "[[object]]\nname = \"Box\"\nscripts = [\"TrapRandomTimer\"]\n";
+  const auto columns = [](const std::string& toml) {
+    sim::Diagnostics diagnostics("level.toml");
+    const auto level = sim::ReadLevel("level.toml", toml, sim::ScriptNames(), diagnostics);
+    EXPECT_TRUE(level.has_value());
+    if (level) {
+      sim::Lint(*level, diagnostics);
+    }
+    std::vector<std::int32_t> found;
+    for (const sim::Diagnostic& diagnostic : diagnostics.All()) {
+      found.push_back(diagnostic.pos.column);
+    }
+    return found;
+  };
+  using Columns = std::vector<std::int32_t>;
+  EXPECT_EQ(Columns{20}, columns(base + "note = \"max_time=1;mx=2\"\n"));
+  EXPECT_EQ(Columns{20}, columns(base + "note = 'max_time=1;mx=2'\n"));
+  EXPECT_EQ(Columns{8}, columns(base + "note = \"max_time=\\u0031;mx=2\"\n"));
+  EXPECT_EQ(Columns{8}, columns(base + "note = \"\"\"max_time=1;mx=2\"\"\"\n"));
+  // toml++ counts code points: a two-byte letter is one column.
+  EXPECT_EQ((Columns{9, 13}), columns(base + "note = \"\u00e9=1;mx=2\"\n"));
+}
+
+}  // namespace
