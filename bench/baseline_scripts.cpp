@@ -1,12 +1,20 @@
 #include "bench/baseline_scripts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <iterator>
 
 #include "framework/text.h"
 
 namespace bench {
+
+BaselineScript::BaselineScript(const char* name, std::int32_t objectId)
+    : scriptName(new char[std::strlen(name) + 1]), objectId(objectId) {
+  std::memcpy(scriptName, name, std::strlen(name) + 1);
+}
+
+BaselineScript::~BaselineScript() { delete[] scriptName; }
 
 HRESULT COM_CALL BaselineScript::QueryInterface(const GUID& iid, void** out) {
   if (SameGuid(iid, IID_IUnknown) || SameGuid(iid, IID_IScript)) {

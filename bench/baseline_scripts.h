@@ -2,7 +2,8 @@
 // static table searched case-insensitively, and a switch on a case-folded
 // hash. Both keep the same answer rules as cScript ("Sim" answers 0 and is
 // tracked, "ScriptPtrQuery" answers for its own name, failures answer 1), and
-// their handlers live in code, so building one is a single allocation.
+// their handlers live in code: building one takes the instance and the copy
+// of its name that every script keeps.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@ namespace bench {
 
 class BaselineScript : public IScript {
 public:
-  BaselineScript(const char* scriptName, std::int32_t objectId) : scriptName(scriptName), objectId(objectId) {}
-  virtual ~BaselineScript() = default;
+  BaselineScript(const char* scriptName, std::int32_t objectId);
+  virtual ~BaselineScript();
   BaselineScript(const BaselineScript&) = delete;
   BaselineScript& operator=(const BaselineScript&) = delete;
 
@@ -38,7 +39,7 @@ protected:
 
 private:
   std::int32_t refCount = 0;
-  const char* scriptName;
+  char* scriptName;
   std::int32_t objectId;
   std::int32_t simRunning = 0;
 };

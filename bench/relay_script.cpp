@@ -7,9 +7,7 @@ namespace bench {
 void RelayScript::RegisterHandlers() {
   cScript::RegisterHandlers();
   for (const char* name : kRelayMessages) {
-    if (!EqualNoCase(name, "ScriptPtrQuery")) {
-      RegisterHandler(name, &RelayScript::OnMessage);
-    }
+    RegisterHandler(name, &RelayScript::OnMessage);
   }
 }
 
