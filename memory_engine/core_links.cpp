@@ -51,7 +51,7 @@ std::int32_t Core::SendAlongLinks(ObjectId from, const char* message, std::int32
     relayed.from = from;
     relayed.to = link->dest;
     relayed.data1 = data;
-    Send(relayed);
+    Post(relayed);
     ++sent;
   }
   return sent;

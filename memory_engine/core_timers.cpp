@@ -44,7 +44,7 @@ void Core::Advance(std::int64_t ms) {
     message.to = timer->receiver;
     message.timerName = timer->name;
     message.data1 = timer->data;
-    Send(message);
+    Post(message);
   }
   now = until;
 }
