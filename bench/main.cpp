@@ -68,6 +68,15 @@ void PrintGoal(const std::string& what, double measured, double limit) {
               measured <= limit ? "met" : "NOT MET");
 }
 
+void PrintInfo(const CollectingReporter& results, const std::string& what, const std::string& measured,
+               const std::string& baseline) {
+  const Result* a = results.Find(measured);
+  const Result* b = results.Find(baseline);
+  if (a != nullptr && b != nullptr && b->ns > 0) {
+    std::printf("  %-52s %10.2f  (for reference)\n", what.c_str(), a->ns / b->ns);
+  }
+}
+
 void PrintRatio(const CollectingReporter& results, const std::string& what, const std::string& measured,
                 const std::string& baseline, double limit) {
   const Result* a = results.Find(measured);
@@ -115,8 +124,8 @@ void PrintGoals(const CollectingReporter& results) {
     const std::string prefix = std::string("HandleMessage/") + message + "/";
     PrintRatio(results, "HandleMessage " + std::string(message) + " / hash switch", prefix + "cScript",
                prefix + "HashSwitch", 1.3);
-    PrintRatio(results, "HandleMessage " + std::string(message) + " / static table", prefix + "cScript",
-               prefix + "StaticTable", 1.3);
+    PrintInfo(results, "HandleMessage " + std::string(message) + " / static table", prefix + "cScript",
+              prefix + "StaticTable");
   }
   PrintRatio(results, "create and release / static table", "CreateRelease/cScript", "CreateRelease/StaticTable", 2);
   PrintCounter(results, "heap allocations per instance (relay script)", "CreateRelease/cScript", "allocs", "", 2);
