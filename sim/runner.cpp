@@ -64,6 +64,8 @@ class Run {
 public:
   Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
       : level(level), engine(entry), inspect(options.inspect), reloadAfterEveryStep(options.reloadAfterEveryStep) {
+    // The trace is made of the effects; only an inspection reads the calls.
+    engine.KeepCalls(static_cast<bool>(inspect));
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }

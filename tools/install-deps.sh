@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make file
-  libgtest-dev googletest
+  libgtest-dev googletest libbenchmark-dev
   clang-format clang-tidy
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   qemu-user wine wine32:i386

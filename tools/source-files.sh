@@ -10,7 +10,7 @@ case "${1:-}" in
   format) patterns=('*.h' '*.c' '*.cpp' 'sim/html/*.js') ;;
   tidy)
     patterns=('framework/*.cpp' 'module/*.cpp' 'support/*.cpp' 'scripts/*.cpp' 'memory_engine/*.cpp'
-      'sim/*.cpp' 'tests/native/*.cpp' 'tests/sim/*.cpp')
+      'sim/*.cpp' 'bench/*.cpp' 'tests/native/*.cpp' 'tests/sim/*.cpp')
     ;;
   *)
     echo "usage: source-files.sh format|tidy" >&2
