@@ -11,8 +11,16 @@
 // at up to 8 KB each use half of a 1 MB main-thread stack.
 constexpr int kMaxNestedDeliveries = 64;
 
+// A loop that fans out, an object relaying to two that both relay back,
+// doubles its deliveries at each level and would run for ages within that
+// depth. So the deliveries started from the first one under way until none
+// is (a cascade) are counted too, and only so many admitted: far more than
+// any real contraption starts from one message.
+constexpr int kMaxCascadeDeliveries = 1024;
+
 // One delivery started by the module, counted for as long as it lives. With
-// kMaxNestedDeliveries already under way it is not admitted, nor counted.
+// kMaxNestedDeliveries already under way, or kMaxCascadeDeliveries started in
+// its cascade, it is not admitted, nor counted.
 class cNestedDelivery {
 public:
   cNestedDelivery() noexcept;
@@ -21,7 +29,10 @@ public:
   cNestedDelivery& operator=(const cNestedDelivery&) = delete;
 
   bool Admitted() const noexcept { return admitted; }
+  // The first of its cascade not admitted; the others need no report of their own.
+  bool FirstRefused() const noexcept { return firstRefused; }
 
 private:
   bool admitted;
+  bool firstRefused = false;
 };

@@ -42,12 +42,15 @@ public:
 
   // Runs `start`, an engine call that delivers the named message and may do
   // so before it returns, unless too many deliveries started by the module
-  // are under way (a relay loop); then the message is reported instead.
+  // are under way or were started in a row (a relay loop); then the message
+  // is not delivered, and the first such of the loop is reported.
   template <class Start>
   void StartDelivery(const char* messageName, Start&& start) {
     const cNestedDelivery delivery;
     if (!delivery.Admitted()) {
-      ReportError("Relays nested too deeply, not delivered: ", messageName);
+      if (delivery.FirstRefused()) {
+        ReportError("Relays nested too deeply, not delivered: ", messageName);
+      }
       return;
     }
     start();

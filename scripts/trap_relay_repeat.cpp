@@ -48,6 +48,13 @@ std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*re
   if (stillToCome == 0) {
     return 0;
   }
+  // A relay loop may have brought a "TurnOn" back here that found no series
+  // yet and started one: this one lengthens it rather than start a second
+  // timer, which nothing would ever cancel.
+  if (m_hTimerHandle.Get() != 0) {
+    m_iRepeatCount.Set(SaturatingAdd(m_iRepeatCount.Get(), stillToCome));
+    return 0;
+  }
   const cScrValue noData = IntValue(0);
   m_hTimerHandle.Set(g_pHost->ScheduleMessage(ObjectId(), kRepeatTimer, interval, 1, &noData));
   return 0;

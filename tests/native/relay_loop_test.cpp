@@ -103,4 +103,43 @@ TEST_P(RelayLoopTest, EndsAtTheLimitWithOneDebugLine) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, RelayLoopTest, ::testing::ValuesIn(kLoops));
 
+// Here an object relays to itself along two links: each level doubles the
+// deliveries, and the loop ends once as many have started as a cascade may
+// start, with one debug line. A second "TurnOn" goes as far as the first.
+TEST_F(EngineTest, RelayLoopThatFansOutEndsAtTheCascadeLimit) {
+  const ObjectId repeater = engine.CreateObject("repeater");
+  engine.Attach(repeater, "TrapRelayRepeat");
+  engine.SetDesignNote(repeater, "repeat=1");
+  engine.CreateLink("ControlDevice", repeater, repeater);
+  engine.CreateLink("ControlDevice", repeater, repeater);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    engine.ClearCalls();
+    engine.ClearEffects();
+
+    engine.Send(repeater, "TurnOn");
+
+    EXPECT_EQ(static_cast<std::size_t>(kMaxCascadeDeliveries), engine.CallCount("ILinkSrv::SendAlongLinks"));
+    EXPECT_EQ(1U, engine.DebugLines().size());
+  }
+}
+
+// Each "TurnOn" the loop brings back finds no series running yet, as the
+// first has not scheduled its timer: they make one series between them, every
+// one leaving its relays still to come to it, and no timer that nothing would
+// cancel relays on for ever.
+TEST_F(EngineTest, TrapRelayRepeatInALoopRunsOneSeries) {
+  const ObjectId repeater = engine.CreateObject("repeater");
+  engine.Attach(repeater, "TrapRelayRepeat");
+  engine.SetDesignNote(repeater, "repeat=2;interval=100");
+  engine.CreateLink("ControlDevice", repeater, repeater);
+
+  engine.Send(repeater, "TurnOn");
+
+  const auto timers = engine.PendingTimers();
+  ASSERT_EQ(1U, timers.size());
+  EXPECT_EQ(Int(timers[0].handle), engine.Datum(repeater, "cScr_RepeatingRelay", "m_hTimerHandle"));
+  EXPECT_EQ(Int(kMaxNestedDeliveries + 1), engine.Datum(repeater, "cScr_RepeatingRelay", "m_iRepeatCount"));
+}
+
 }  // namespace
