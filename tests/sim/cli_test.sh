@@ -7,18 +7,8 @@ sim=$1
 examples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-  else
-    echo "FAILED: $name"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/sim/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 "$sim" run "$examples/vault.toml" >"$work/out" 2>"$work/err"
 check "the vault example passes" test $? -eq 0

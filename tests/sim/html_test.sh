@@ -13,18 +13,8 @@ examples=$2
 browser=${CHROMIUM:-chromium}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-  else
-    echo "FAILED: $name"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/sim/checks.sh
+. "$(dirname "$0")/checks.sh"
 same() {  # same WHAT EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then
     echo "ok: $1 ($3)"
