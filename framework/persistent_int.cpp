@@ -1,8 +1,8 @@
 #include "framework/persistent_int.h"
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/out_value.h"
-#include "module/globals.h"
 
 cScrPersistentInt::~cScrPersistentInt() {
   if (ownsVarName != 0) {

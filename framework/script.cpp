@@ -6,9 +6,11 @@
 
 #include "engine/script_host.h"
 #include "framework/com_ptr.h"
-#include "module/globals.h"
+#include "framework/engine_pointers.h"
 
 namespace {
+
+constexpr std::uint32_t kSimHash = FoldedHash("Sim");
 
 char* CopyName(const char* name) noexcept {
   const std::size_t size = std::strlen(name) + 1;
@@ -18,6 +20,19 @@ char* CopyName(const char* name) noexcept {
   }
   return copy;
 }
+
+// A reference on an instance for a scope, taken and given back through the
+// base's own counting without a virtual call: no script counts another way.
+class cHeldInstance {
+public:
+  explicit cHeldInstance(cScript& script) : script(script) { script.cScript::AddRef(); }
+  ~cHeldInstance() { script.cScript::Release(); }
+  cHeldInstance(const cHeldInstance&) = delete;
+  cHeldInstance& operator=(const cHeldInstance&) = delete;
+
+private:
+  cScript& script;
+};
 
 }  // namespace
 
@@ -59,14 +74,9 @@ std::int32_t cScript::RegisterHandler(const char* name, MsgHandler handler) {
     name = "";
   }
   try {
-    auto& list = handlers[name];
-    for (const MsgHandler& registered : list) {
-      if (registered == handler) {
-        ReportError("Message handler already registered: ", name);
-        return 1;
-      }
+    if (!handlers.Add(name, handler)) {
+      ReportError("Message handler already registered: ", name);
     }
-    list.push_back(handler);
     return 1;
   } catch (const std::exception&) {
     ReportError("Failed to register message: ", name);
@@ -79,20 +89,7 @@ std::int32_t cScript::UnregisterHandler(const char* name, MsgHandler handler) {
     name = "";
   }
   try {
-    const auto entry = handlers.find(name);
-    if (entry == handlers.end()) {
-      return 1;
-    }
-    auto& list = entry->second;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (*it == handler) {
-        list.erase(it);
-        if (list.empty()) {
-          handlers.erase(entry);
-        }
-        return 1;
-      }
-    }
+    handlers.Remove(name, handler);
     return 1;
   } catch (const std::exception&) {
     ReportError("Failed to unregister message: ", name);
@@ -100,19 +97,31 @@ std::int32_t cScript::UnregisterHandler(const char* name, MsgHandler handler) {
   }
 }
 
-std::int32_t cScript::Dispatch(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg) {
+std::int32_t cScript::Dispatch(const cHandlerTable::Entry* named, sScrMsg* message, cScrValue* reply,
+                               std::uint32_t hostArg) {
   std::int32_t result = 1;
-  for (const char* name : {message->messageName, ""}) {
-    const auto entry = handlers.find(name);
-    if (entry == handlers.end()) {
-      continue;
+  // True when a handler of the entry dealt with the message.
+  const auto dealtWith = [&](const cHandlerTable::Entry* entry) {
+    if (entry == nullptr) {
+      return false;
     }
-    for (const MsgHandler handler : entry->second) {
+    for (const MsgHandler handler : entry->handlers) {
       result = (this->*handler)(message, reply, hostArg);
       if (result == 0) {
-        return 0;
+        return true;
       }
     }
+    return false;
+  };
+  // The catch-all is taken after the named handlers ran, from the table the
+  // instance has then.
+  return dealtWith(named) || dealtWith(handlers.Table().CatchAll()) ? 0 : result;
+}
+
+std::int32_t cScript::FollowSim(sScrMsg* message, std::uint32_t nameHash, std::int32_t result) {
+  if (nameHash == kSimHash && EqualNoCase(message->messageName, "Sim")) {
+    simRunning = static_cast<sSimMsg*>(message)->starting;
+    return 0;
   }
   return result;
 }
@@ -122,17 +131,16 @@ std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply,
   if (message == nullptr || message->messageName == nullptr) {
     return 1;
   }
+  const std::uint32_t nameHash = FoldedHash(message->messageName);
+  const cHandlerTable::Entry* named = handlers.Table().Find(message->messageName, nameHash);
+  if (named == nullptr && handlers.Table().CatchAll() == nullptr) {
+    return FollowSim(message, nameHash, 1);
+  }
   // The engine may drop the object's scripts during a delivery that a handler
   // starts; the instance lives on until its handlers and the report are done.
-  AddRef();
-  const ComPtr<cScript> held(this);
+  const cHeldInstance held(*this);
   try {
-    std::int32_t result = Dispatch(message, reply, hostArg);
-    if (EqualNoCase(message->messageName, "Sim")) {
-      simRunning = static_cast<sSimMsg*>(message)->starting;
-      result = 0;
-    }
-    return result;
+    return FollowSim(message, nameHash, Dispatch(named, message, reply, hostArg));
   } catch (const std::exception& failure) {
     ReportError("Exception caught: \n", failure.what());
   } catch (...) {

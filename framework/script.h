@@ -1,20 +1,16 @@
-// The base of every script: the engine's IScript, a case-insensitive table of
-// message handlers, dispatch, "Sim" tracking, "ScriptPtrQuery" and reporting.
+// The base of every script: the engine's IScript, its message handlers
+// (shared by the instances of a class, see shared_handlers.h), dispatch,
+// "Sim" tracking, "ScriptPtrQuery" and reporting.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <vector>
 
 #include "engine/script_module.h"
+#include "framework/handler_table.h"
 #include "framework/message.h"
 #include "framework/nested_delivery.h"
+#include "framework/shared_handlers.h"
 #include "framework/text.h"
-
-class cScript;
-
-// Answers 0 when the message is dealt with, nonzero to let later handlers run.
-using MsgHandler = std::int32_t (cScript::*)(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
 
 class cScript : public IScript {
 public:
@@ -36,6 +32,8 @@ public:
   std::int32_t SimRunning() const { return simRunning; }
 
   // 1 when the handler is in the table afterwards, 0 when registration failed.
+  // The name must live as long as the module (a literal): the class's table
+  // may keep it.
   std::int32_t RegisterHandler(const char* name, MsgHandler handler);
   // 1 when the handler is absent afterwards, 0 when removal failed.
   std::int32_t UnregisterHandler(const char* name, MsgHandler handler);
@@ -71,18 +69,35 @@ public:
 
   std::int32_t OnScriptPtrQuery(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
 
+  // For the factory, around RegisterHandlers: start from the class's table,
+  // and keep it if the registrations were the class's own.
+  void ShareClassHandlers(cClassHandlers& classHandlers) { handlers.Share(classHandlers); }
+  void FinishRegistration() { handlers.Finish(); }
+
   cScript(const cScript&) = delete;
   cScript& operator=(const cScript&) = delete;
 
 private:
-  std::int32_t Dispatch(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
+  // Runs the handlers of the message's name (named, may be null), then the
+  // catch-all's; answers as the last one that ran, 1 when none did.
+  std::int32_t Dispatch(const cHandlerTable::Entry* named, sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
+  // The answer after the handlers: "Sim" is followed and answers 0. The name
+  // comes with its FoldedHash.
+  std::int32_t FollowSim(sScrMsg* message, std::uint32_t nameHash, std::int32_t result);
 
   std::int32_t refCount = 0;
   char* scriptName = nullptr;  // the module's own copy; null when copying failed
   std::int32_t objectId;
   std::int32_t simRunning = 0;
-  std::map<const char*, std::vector<MsgHandler>, NoCaseLess> handlers;
+  cHandlerSet handlers;
 };
+
+// The handler table of a script class, for all its instances.
+template <class Script>
+cClassHandlers& ClassHandlersOf() {
+  static cClassHandlers classHandlers;
+  return classHandlers;
+}
 
 // The factory of one class-table row: builds, references and registers an
 // instance. Nothing escapes to the engine: a failure, or no class name,
@@ -96,7 +111,9 @@ IScript* ScriptFactoryFor(const char* className, std::int32_t objectId) noexcept
   try {
     script = new Script(className, objectId);
     script->AddRef();
+    script->ShareClassHandlers(ClassHandlersOf<Script>());
     script->RegisterHandlers();
+    script->FinishRegistration();
     return script;
   } catch (...) {
     if (script != nullptr) {

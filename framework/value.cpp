@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/script_host.h"
-#include "module/globals.h"
+#include "framework/engine_pointers.h"
 
 void cScrValue::ReleaseBlock() {
   if (OwnsBlock()) {

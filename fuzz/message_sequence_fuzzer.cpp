@@ -22,6 +22,9 @@ constexpr int kMaxSteps = 64;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzWorld world;
   RequireBalanced(world.engine, "building the world");
+  // Nothing reads the logs here; kept, they would cost most of the time.
+  world.engine.KeepCalls(false);
+  world.engine.KeepEffects(false);
   world.engine.ClearCalls();
   world.engine.ClearEffects();
   InputBytes input(data, size);
@@ -30,11 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto imbalance = Imbalance(world.engine)) {
       FuzzFailure(*imbalance + " after step " + std::to_string(step) + ", " + done.name);
     }
-    if (done.worldStopped || world.engine.Calls().size() > kCallsPerSequence) {
+    if (done.worldStopped || world.engine.CallsMade() > kCallsPerSequence) {
       break;
     }
-    // Not read; cleared, it does not grow with the sequence.
-    world.engine.ClearEffects();
   }
   world.engine.ReleaseScripts();
   RequireBalanced(world.engine, "releasing the scripts");

@@ -209,7 +209,7 @@ bool AdvanceWithinCalls(Engine& engine, std::int64_t ms) {
       return false;
     }
     left -= slice;
-  } while (left > 0 && engine.Calls().size() <= kCallsPerSequence);
+  } while (left > 0 && engine.CallsMade() <= kCallsPerSequence);
   return left == 0;
 }
 

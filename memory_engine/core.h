@@ -38,8 +38,12 @@ public:
   void ExpectPreset(bool preset, const char* operation);
 
   // Delivery (core_delivery.cpp).
-  std::vector<std::int32_t> Deliver(sScrMsg& message, cScrValue* reply);
+  // Answers 0 when some instance answered 0, else 1; each instance's answer
+  // goes to `answers` when given.
+  std::int32_t Deliver(sScrMsg& message, cScrValue* reply, std::vector<std::int32_t>* answers = nullptr);
   Delivery Send(const Message& message);
+  // Send for a caller that needs the answer only: nothing is kept for it.
+  std::int32_t Post(const Message& message);
   // A plain message from the engine (sender 0, no data).
   void Notify(ObjectId to, const char* name);
 

@@ -46,7 +46,7 @@ void Core::PutInto(ObjectId item, ObjectId container) {
     TakeOut(item, current);
   }
   CreateLink(links.FlavorId(kContains), container, item, std::nullopt);
-  Send(ContainedMessage(item, kContainedEnter, container));
+  Post(ContainedMessage(item, kContainedEnter, container));
 }
 
 void Core::TakeOut(ObjectId item, ObjectId container) {
@@ -57,7 +57,7 @@ void Core::TakeOut(ObjectId item, ObjectId container) {
   for (const LinkId id : links.Matching(links.FlavorId(kContains), current, item)) {
     DestroyLink(id);
   }
-  Send(ContainedMessage(item, kContainedLeave, current));
+  Post(ContainedMessage(item, kContainedLeave, current));
 }
 
 void Core::TransferContents(ObjectId from, ObjectId to) {

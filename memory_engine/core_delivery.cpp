@@ -37,55 +37,65 @@ MessageDelivered Describe(const sScrMsg& message) {
 
 }  // namespace
 
-std::vector<std::int32_t> Core::Deliver(sScrMsg& message, cScrValue* reply) {
+std::int32_t Core::Deliver(sScrMsg& message, cScrValue* reply, std::vector<std::int32_t>* answers) {
   // A caller without a reply value still gives the handlers one to write.
   cScrValue spare = EmptyValue();
   if (reply == nullptr) {
     reply = &spare;
   }
-  const std::size_t logged = effects.Add(Describe(message));
-  // Each instance is held for its call, in case the call releases scripts.
-  std::vector<std::int32_t> answers;
+  const std::size_t logged = effects.On() ? effects.Add(Describe(message)) : EffectLog::kNotLogged;
+  // The answers one by one only when someone reads them.
+  std::vector<std::int32_t> forLog;
+  std::vector<std::int32_t>* kept = answers != nullptr ? answers : logged != EffectLog::kNotLogged ? &forLog : nullptr;
+  std::int32_t answer = 1;
   {
     const EffectLog::Nesting nested(effects);
-    for (IScript* instance : roster.InstancesOn(message.receiver)) {
+    roster.ForEachInstanceOn(message.receiver, [&](IScript* instance) {
+      // Each instance is held for its call, in case the call releases scripts.
       instance->AddRef();
       const ComPtr<IScript> held(instance);
-      answers.push_back(held->HandleMessage(&message, reply, 0));
-    }
+      const std::int32_t answered = held->HandleMessage(&message, reply, 0);
+      answer = answered == 0 ? 0 : answer;
+      if (kept != nullptr) {
+        kept->push_back(answered);
+      }
+    });
   }
   // A handler may have cleared the log meanwhile.
   if (logged < effects.All().size()) {
     if (auto* entry = std::get_if<MessageDelivered>(&effects.At(logged))) {
-      entry->answers = answers;
+      entry->answers = *kept;
       entry->reply = FromScrValue(*reply);
     }
   }
   FreeScrValue(spare, allocator);
-  return answers;
+  return answer;
 }
 
 Delivery Core::Send(const Message& message) {
   MessageRecord record(message, now, allocator);
   cScrValue reply = EmptyValue();
   Delivery delivery;
-  delivery.answers = Deliver(record.Get(), &reply);
-  for (const std::int32_t answer : delivery.answers) {
-    if (answer == 0) {
-      delivery.answer = 0;
-    }
-  }
+  delivery.answer = Deliver(record.Get(), &reply, &delivery.answers);
   delivery.reply = FromScrValue(reply);
   FreeScrValue(reply, allocator);
   delivery.queriedPointer = record.QueriedPointer();
   return delivery;
 }
 
+std::int32_t Core::Post(const Message& message) {
+  MessageRecord record(message, now, allocator);
+  cScrValue reply = EmptyValue();
+  const std::int32_t answer = Deliver(record.Get(), &reply);
+  FreeScrValue(reply, allocator);
+  return answer;
+}
+
 void Core::Notify(ObjectId to, const char* name) {
   Message message;
   message.name = name;
   message.to = to;
-  Send(message);
+  Post(message);
 }
 
 }  // namespace memory_engine

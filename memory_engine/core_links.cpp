@@ -12,7 +12,9 @@ LinkId Core::CreateLink(std::int32_t flavor, ObjectId from, ObjectId to, std::op
     return 0;
   }
   const LinkId id = links.Create(flavor, from, to, data);
-  effects.Add(LinkCreated{{id, links.FlavorName(flavor), from, to, std::move(data)}});
+  if (effects.On()) {
+    effects.Add(LinkCreated{{id, links.FlavorName(flavor), from, to, std::move(data)}});
+  }
   return id;
 }
 
@@ -21,8 +23,10 @@ bool Core::DestroyLink(LinkId link) {
   if (!removed) {
     return false;
   }
-  effects.Add(
-      LinkDestroyed{{removed->id, links.FlavorName(removed->flavor), removed->source, removed->dest, removed->data}});
+  if (effects.On()) {
+    effects.Add(
+        LinkDestroyed{{removed->id, links.FlavorName(removed->flavor), removed->source, removed->dest, removed->data}});
+  }
   return true;
 }
 
@@ -47,7 +51,7 @@ std::int32_t Core::SendAlongLinks(ObjectId from, const char* message, std::int32
     relayed.from = from;
     relayed.to = link->dest;
     relayed.data1 = data;
-    Send(relayed);
+    Post(relayed);
     ++sent;
   }
   return sent;

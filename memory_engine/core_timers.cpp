@@ -13,7 +13,9 @@ constexpr int kMaxDeliveriesAtOneInstant = 10000;
 std::int32_t Core::Schedule(ObjectId receiver, const std::string& name, std::int32_t delay, bool repeating,
                             Value data) {
   const std::int32_t handle = timers.Schedule(receiver, name, now, delay, repeating, data);
-  effects.Add(TimerScheduled{handle, receiver, name, delay, repeating, std::move(data)});
+  if (effects.On()) {
+    effects.Add(TimerScheduled{handle, receiver, name, delay, repeating, std::move(data)});
+  }
   return handle;
 }
 
@@ -22,7 +24,9 @@ bool Core::CancelTimer(std::int32_t handle) {
   if (!cancelled) {
     return false;
   }
-  effects.Add(TimerCancelled{handle, cancelled->receiver, cancelled->name});
+  if (effects.On()) {
+    effects.Add(TimerCancelled{handle, cancelled->receiver, cancelled->name});
+  }
   return true;
 }
 
@@ -40,7 +44,7 @@ void Core::Advance(std::int64_t ms) {
     message.to = timer->receiver;
     message.timerName = timer->name;
     message.data1 = timer->data;
-    Send(message);
+    Post(message);
   }
   now = until;
 }

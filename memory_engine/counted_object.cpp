@@ -5,12 +5,12 @@
 namespace memory_engine {
 
 ULONG RefCounter::Add() {
-  core.calls.Record(name + "::AddRef");
+  core.calls.Record(addRefCall.c_str());
   return static_cast<ULONG>(++count);
 }
 
 ULONG RefCounter::Drop() {
-  core.calls.Record(name + "::Release");
+  core.calls.Record(releaseCall.c_str());
   if (count == 0) {
     core.Problem(name + "::Release without a reference");
     return 0;

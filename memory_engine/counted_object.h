@@ -14,7 +14,8 @@ class Core;
 
 class RefCounter {
 public:
-  RefCounter(Core& core, std::string name) : core(core), name(std::move(name)) {}
+  RefCounter(Core& core, std::string name)
+      : core(core), name(std::move(name)), addRefCall(this->name + "::AddRef"), releaseCall(this->name + "::Release") {}
   ULONG Add();
   // Dropping below zero is recorded as a problem and leaves the count at 0.
   ULONG Drop();
@@ -24,6 +25,9 @@ public:
 private:
   Core& core;
   std::string name;
+  // The logged operations, built once.
+  std::string addRefCall;
+  std::string releaseCall;
   std::int32_t count = 0;
 };
 

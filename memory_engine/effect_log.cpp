@@ -3,6 +3,9 @@
 namespace memory_engine {
 
 std::size_t EffectLog::Add(Effect effect) {
+  if (!on) {
+    return kNotLogged;
+  }
   effects.push_back(std::move(effect));
   contexts.push_back(EffectContext{clock, depth});
   return effects.size() - 1;

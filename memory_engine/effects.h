@@ -133,8 +133,13 @@ public:
   // Reads the engine's clock for every entry.
   explicit EffectLog(const std::int64_t& clock) : clock(clock) {}
 
+  // Answered by Add while the log is off.
+  static constexpr std::size_t kNotLogged = static_cast<std::size_t>(-1);
+
   // The index of the new entry.
   std::size_t Add(Effect effect);
+  bool On() const { return on; }
+  void Keep(bool keep) { on = keep; }
   Effect& At(std::size_t index) { return effects.at(index); }
   const std::vector<Effect>& All() const { return effects; }
   const EffectContext& ContextAt(std::size_t index) const { return contexts.at(index); }
@@ -168,6 +173,7 @@ public:
 
 private:
   const std::int64_t& clock;
+  bool on = true;
   std::int32_t depth = 0;
   std::vector<Effect> effects;
   std::vector<EffectContext> contexts;

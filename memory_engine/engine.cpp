@@ -39,7 +39,7 @@ std::int32_t Engine::Send(ObjectId to, const std::string& name, Value data1, Obj
   message.to = to;
   message.from = from;
   message.data1 = std::move(data1);
-  return core->Send(message).answer;
+  return core->Post(message);
 }
 
 std::int32_t Engine::SendSim(ObjectId to, bool starting) {
@@ -47,7 +47,7 @@ std::int32_t Engine::SendSim(ObjectId to, bool starting) {
   message.name = "Sim";
   message.to = to;
   message.starting = starting ? 1 : 0;
-  return core->Send(message).answer;
+  return core->Post(message);
 }
 
 std::int32_t Engine::SendTimer(ObjectId to, const std::string& timerName, Value data1) {
@@ -56,7 +56,7 @@ std::int32_t Engine::SendTimer(ObjectId to, const std::string& timerName, Value 
   message.to = to;
   message.timerName = timerName;
   message.data1 = std::move(data1);
-  return core->Send(message).answer;
+  return core->Post(message);
 }
 
 std::int32_t Engine::SendContained(ObjectId to, std::int32_t event, ObjectId container) {
@@ -65,7 +65,7 @@ std::int32_t Engine::SendContained(ObjectId to, std::int32_t event, ObjectId con
   message.to = to;
   message.event = event;
   message.container = container;
-  return core->Send(message).answer;
+  return core->Post(message);
 }
 
 void* Engine::QueryScriptPointer(ObjectId to, const std::string& scriptName) {
@@ -76,15 +76,7 @@ void* Engine::QueryScriptPointer(ObjectId to, const std::string& scriptName) {
   return core->Send(message).queriedPointer;
 }
 
-std::int32_t Engine::Deliver(sScrMsg& message, cScrValue* reply) {
-  const auto answers = core->Deliver(message, reply);
-  for (const std::int32_t answer : answers) {
-    if (answer == 0) {
-      return 0;
-    }
-  }
-  return 1;
-}
+std::int32_t Engine::Deliver(sScrMsg& message, cScrValue* reply) { return core->Deliver(message, reply); }
 
 // --- timers and the clock ---
 
@@ -258,7 +250,10 @@ void Engine::ClearEffects() { core->effects.Clear(); }
 const std::vector<Call>& Engine::Calls() const { return core->calls.All(); }
 std::vector<Call> Engine::CallsTo(const std::string& operation) const { return core->calls.To(operation); }
 std::size_t Engine::CallCount(const std::string& operation) const { return core->calls.CountOf(operation); }
+std::size_t Engine::CallsMade() const { return core->calls.Made(); }
 void Engine::ClearCalls() { core->calls.Clear(); }
+void Engine::KeepCalls(bool keep) { core->calls.Keep(keep); }
+void Engine::KeepEffects(bool keep) { core->effects.Keep(keep); }
 TrackingAllocator& Engine::Allocator() { return core->allocator; }
 
 std::vector<std::string> Engine::Problems() const {

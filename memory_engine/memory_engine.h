@@ -85,7 +85,9 @@
 //   with its arguments; AddRef and Release of services and cursors, and the
 //   name of the service asked for by QueryService, included); everything that
 //   changed or was shown is in Effects(), whether the module or the test did
-//   it.
+//   it. Both are kept from the start; KeepCalls(false) and KeepEffects(false)
+//   stop adding to them (what they hold stays) for long runs that do not read
+//   them, and true resumes.
 // - Reload: SaveAndReload() releases every instance and builds them again from
 //   the class table, over the same store, world and timers. "BeginScript" is
 //   not sent; a test sends it if it wants.
@@ -304,7 +306,11 @@ public:
   const std::vector<Call>& Calls() const;
   std::vector<Call> CallsTo(const std::string& operation) const;
   std::size_t CallCount(const std::string& operation) const;
+  // Calls made since ClearCalls, counted whether or not the log keeps them.
+  std::size_t CallsMade() const;
   void ClearCalls();
+  void KeepCalls(bool keep);
+  void KeepEffects(bool keep);
   TrackingAllocator& Allocator();
   std::vector<std::string> Problems() const;
   // For a test that has checked the problems it provoked.

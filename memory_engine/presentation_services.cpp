@@ -75,7 +75,8 @@ HRESULT COM_CALL DebugPrintService::Print(const char* const* p1, const char* con
   for (std::size_t i = 0; i < addresses.size(); ++i) {
     parts.at(i) = TextAt(addresses.at(i));
   }
-  core.calls.Record("IDebugPrintSrv::Print", {}, {parts.begin(), parts.end()});
+  core.calls.Record("IDebugPrintSrv::Print", {},
+                    {parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], parts[7]});
   // The engine reads every part through its address: a null would crash it.
   for (std::size_t i = 0; i < addresses.size(); ++i) {
     if (addresses.at(i) == nullptr || *addresses.at(i) == nullptr) {

@@ -66,56 +66,45 @@ IScript* ScriptRoster::Build(const std::string& scriptName, ObjectId object) con
   return row != nullptr ? row->factory(row->className, object) : nullptr;
 }
 
-ScriptRoster::Attachment* ScriptRoster::FindAttachment(ObjectId object, const std::string& scriptName) {
-  for (Attachment& attachment : attachments) {
-    if (attachment.object == object && EqualNoCase(attachment.scriptName.c_str(), scriptName.c_str())) {
-      return &attachment;
-    }
-  }
-  return nullptr;
+const ScriptRoster::Attachment* ScriptRoster::FindAttachment(ObjectId object, const std::string& scriptName) const {
+  return FindOn(object, [&scriptName](const Attachment& attachment) {
+    return EqualNoCase(attachment.scriptName.c_str(), scriptName.c_str());
+  });
 }
 
 IScript* ScriptRoster::Attach(ObjectId object, const std::string& scriptName) {
-  if (Attachment* attached = FindAttachment(object, scriptName)) {
-    if (attached->instance == nullptr) {
-      attached->instance = Build(scriptName, object);
+  if (const Attachment* attached = FindAttachment(object, scriptName)) {
+    Attachment& attachment = attachments[static_cast<std::size_t>(attached - attachments.data())];
+    if (attachment.instance == nullptr) {
+      attachment.instance = Build(scriptName, object);
     }
-    return attached->instance;
+    return attachment.instance;
   }
   IScript* instance = Build(scriptName, object);
   if (instance != nullptr) {
-    attachments.push_back(Attachment{object, scriptName, instance});
+    const std::size_t at = attachments.size();
+    attachments.push_back(Attachment{object, scriptName, instance, at});
+    const auto [chain, first] = byObject.try_emplace(object, Chain{at, at});
+    if (!first) {
+      attachments[chain->second.last].nextOnObject = at;
+      chain->second.last = at;
+    }
   }
   return instance;
 }
 
 IScript* ScriptRoster::Instance(ObjectId object, const std::string& scriptName) const {
-  for (const Attachment& attachment : attachments) {
-    if (attachment.object == object && EqualNoCase(attachment.scriptName.c_str(), scriptName.c_str())) {
-      return attachment.instance;
-    }
-  }
-  return nullptr;
+  const Attachment* attached = FindAttachment(object, scriptName);
+  return attached != nullptr ? attached->instance : nullptr;
 }
 
 std::vector<std::string> ScriptRoster::ScriptsOn(ObjectId object) const {
   std::vector<std::string> names;
-  for (const Attachment& attachment : attachments) {
-    if (attachment.object == object) {
-      names.push_back(attachment.scriptName);
-    }
-  }
+  FindOn(object, [&names](const Attachment& attachment) {
+    names.push_back(attachment.scriptName);
+    return false;
+  });
   return names;
-}
-
-std::vector<IScript*> ScriptRoster::InstancesOn(ObjectId object) const {
-  std::vector<IScript*> instances;
-  for (const Attachment& attachment : attachments) {
-    if (attachment.object == object && attachment.instance != nullptr) {
-      instances.push_back(attachment.instance);
-    }
-  }
-  return instances;
 }
 
 void ScriptRoster::ReleaseAll() {

@@ -3,8 +3,10 @@
 // they were attached.
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/script_host.h"
@@ -30,7 +32,18 @@ public:
   IScript* Attach(ObjectId object, const std::string& scriptName);
   IScript* Instance(ObjectId object, const std::string& scriptName) const;
   std::vector<std::string> ScriptsOn(ObjectId object) const;
-  std::vector<IScript*> InstancesOn(ObjectId object) const;
+  // Calls visit with each instance on the object, in attach order. An
+  // attachment made meanwhile is not visited; an instance released meanwhile
+  // is skipped.
+  template <class Visit>
+  void ForEachInstanceOn(ObjectId object, Visit visit) const {
+    FindOn(object, [&visit](const Attachment& attachment) {
+      if (attachment.instance != nullptr) {
+        visit(attachment.instance);
+      }
+      return false;
+    });
+  }
 
   // Latest attached first; the attachments stay and Rebuild builds them anew.
   void ReleaseAll();
@@ -48,10 +61,35 @@ private:
     ObjectId object;
     std::string scriptName;
     IScript* instance;
+    std::size_t nextOnObject;  // the object's next attachment; its last points nowhere
+  };
+  // The first and last attachment of an object, as indexes of attachments.
+  struct Chain {
+    std::size_t first;
+    std::size_t last;
   };
 
+  // Walks the object's attachments in attach order, up to the last one there
+  // when the walk began, until found answers true; answers that attachment,
+  // or null. The attachments may grow meanwhile: they are read by index.
+  template <class Found>
+  const Attachment* FindOn(ObjectId object, Found found) const {
+    const auto chain = byObject.find(object);
+    if (chain == byObject.end()) {
+      return nullptr;
+    }
+    const std::size_t last = chain->second.last;
+    for (std::size_t at = chain->second.first;; at = attachments[at].nextOnObject) {
+      if (found(attachments[at])) {
+        return &attachments[at];
+      }
+      if (at == last) {
+        return nullptr;
+      }
+    }
+  }
   void WalkClassTable();
-  Attachment* FindAttachment(ObjectId object, const std::string& scriptName);
+  const Attachment* FindAttachment(ObjectId object, const std::string& scriptName) const;
   const ClassRow* FindRow(const std::string& scriptName) const;
   IScript* Build(const std::string& scriptName, ObjectId object) const;
 
@@ -61,6 +99,7 @@ private:
   std::vector<ClassRow> extraRows;
   std::list<std::string> extraNames;  // stable texts for the extra rows
   std::vector<Attachment> attachments;
+  std::unordered_map<ObjectId, Chain> byObject;
 };
 
 }  // namespace memory_engine

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/services.h"
@@ -38,10 +38,29 @@ public:
   std::optional<PendingTimer> PopDue(std::int64_t until);
   bool Pending(std::int32_t handle) const { return timers.count(handle) != 0; }
   bool Issued(std::int32_t handle) const { return handle > 0 && handle < nextHandle; }
-  std::vector<PendingTimer> All() const;
+  std::vector<PendingTimer> All() const;  // in handle order
 
 private:
-  std::map<std::int32_t, PendingTimer> timers;
+  // One arming of a timer in the heap; stale once the timer was cancelled,
+  // fired or armed again.
+  struct Arming {
+    std::int64_t due;
+    std::uint64_t armed;
+    std::int32_t handle;
+  };
+  struct Later {
+    bool operator()(const Arming& a, const Arming& b) const {
+      return a.due != b.due ? a.due > b.due : a.armed > b.armed;
+    }
+  };
+
+  void Arm(const PendingTimer& timer);
+  bool Stale(const Arming& arming) const;
+  // Drops the stale armings once they outnumber the live ones.
+  void Compact();
+
+  std::unordered_map<std::int32_t, PendingTimer> timers;
+  std::vector<Arming> heap;  // earliest (due, armed) on top
   std::int32_t nextHandle = 1;
   std::uint64_t nextArming = 0;
 };

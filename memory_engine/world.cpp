@@ -25,6 +25,9 @@ void World::Add(ObjectId id, const std::string& name, ObjectId archetype, bool m
     throw std::invalid_argument("object name \"" + name + "\" is already used");
   }
   objects[id] = Object{name, archetype, metaproperty, {}};
+  if (!name.empty()) {
+    byFoldedName.emplace(FoldedCase(name), id);
+  }
 }
 
 ObjectId World::CreateObject(const std::string& name, ObjectId archetype) {
@@ -71,12 +74,8 @@ bool World::IsMetaproperty(ObjectId object) const {
 }
 
 ObjectId World::FindNamed(const std::string& name) const {
-  for (const auto& [id, object] : objects) {
-    if (!object.name.empty() && EqualNoCase(object.name.c_str(), name.c_str())) {
-      return id;
-    }
-  }
-  return 0;
+  const auto found = byFoldedName.find(FoldedCase(name));
+  return found != byFoldedName.end() ? found->second : 0;
 }
 
 ObjectId World::ArchetypeOf(ObjectId object) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/services.h"
@@ -61,6 +62,7 @@ private:
   bool Inherits(ObjectId object, ObjectId archetype, int depth) const;
 
   std::map<ObjectId, Object> objects;
+  std::unordered_map<std::string, ObjectId> byFoldedName;  // named objects only
   ObjectId nextObject = 1;
   ObjectId nextArchetype = -1;
   std::map<std::pair<ObjectId, std::string>, Value, PropertyKeyLess> properties;

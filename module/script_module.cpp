@@ -1,10 +1,7 @@
 #include "module/script_module.h"
 
+#include "framework/engine_pointers.h"
 #include "module/class_table.h"
-#include "module/globals.h"
-
-IScriptHost* g_pHost = nullptr;
-IMalloc* g_pAllocator = nullptr;
 
 cScriptModule g_ScriptModule;
 

@@ -1,7 +1,7 @@
 #include "scripts/blood_sword.h"
 
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "scripts/player.h"
 #include "support/design_note.h"
 #include "support/links.h"

@@ -1,7 +1,7 @@
 #include "scripts/door_frob_inert.h"
 
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "support/design_note.h"
 #include "support/links.h"
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/message.h"
 #include "framework/persistent_int.h"
 #include "framework/text.h"
-#include "module/globals.h"
 
 // Whether the "Timer" message was scheduled under that name, letter case
 // aside. A timer without a name is nobody's.

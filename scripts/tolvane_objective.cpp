@@ -1,9 +1,9 @@
 #include "scripts/tolvane_objective.h"
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/out_value.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "scripts/timers.h"
 #include "scripts/turn_on_relay.h"
 

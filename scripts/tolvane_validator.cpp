@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/script_host.h"
-#include "module/globals.h"
+#include "framework/engine_pointers.h"
 #include "support/links.h"
 
 cScr_Validator::cScr_Validator(const char* scriptName, std::int32_t objectId)

@@ -1,8 +1,8 @@
 #include "scripts/trap_random_timer.h"
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "scripts/note_params.h"
 #include "scripts/timers.h"
 #include "support/links.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/out_value.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "support/links.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "scripts/trap_relay_repeat.h"
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/saturating.h"
-#include "module/globals.h"
 #include "scripts/note_params.h"
 #include "scripts/timers.h"
 #include "scripts/turn_on_relay.h"

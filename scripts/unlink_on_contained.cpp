@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
-#include "module/globals.h"
 #include "scripts/player.h"
 #include "support/links.h"
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "sim/duration.h"
+#include "sim/quoted.h"
 
 namespace sim {
 
@@ -51,7 +52,47 @@ std::vector<const TraceEvent*> Select(const std::vector<TraceEvent>& events,
   return selected;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// How an occurrence is told: "arrived"/"happened" and its negation, the
+// words for one event, and what to say when nothing matched at all.
+struct Telling {
+  std::string verb;
+  std::string negation;
+  std::function<std::string(const TraceEvent&)> when;
+  std::function<std::string()> nothingMatched;
+};
+
+// Whether events that match happened in the window (or never did), and
+// otherwise what did happen instead.
+ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const std::vector<TraceEvent>& events,
+                                  const std::function<bool(const TraceEvent&)>& matches, const Telling& telling) {
+  ExpectationResult result;
+  result.window = timing.window;
+  result.never = timing.never;
+  result.what = std::move(what) + TimingWords(timing);
+  const auto inWindow =
+      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(timing, event.t); });
+  const std::string itHappened = "it " + telling.verb + " at ";
+  if (timing.never) {
+    result.held = inWindow.empty();
+    result.account = result.held ? "it did not " + telling.negation : itHappened + List(inWindow, telling.when);
+    return result;
+  }
+  result.held = !inWindow.empty();
+  if (result.held) {
+    result.account = itHappened + List(inWindow, telling.when);
+  } else if (const auto all = Select(events, matches); !all.empty()) {
+    result.account = itHappened + List(all, telling.when) + " instead";
+  } else {
+    result.account = telling.nothingMatched();
+  }
+  return result;
+}
+
+// An account of the events that come nearest, or `otherwise`.
+std::string Nearest(const std::vector<const TraceEvent*>& nearest, const std::string& lead,
+                    const std::function<std::string(const TraceEvent&)>& describe, const std::string& otherwise) {
+  return nearest.empty() ? otherwise : lead + List(nearest, describe);
+}
 
 }  // namespace
 
@@ -66,78 +107,49 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
     return isMessageToReceiver(event) && (!expected.from || event.from == from) &&
            (!expected.data || event.data == expected.data->value);
   };
-  const auto when = [&](const TraceEvent& event) {
-    std::string text = FormatDuration(event.t);
-    if (!expected.from) {
-      text += " from " + names.Label(event.from);
-    }
-    return text;
+  Telling telling;
+  telling.verb = "arrived";
+  telling.negation = "arrive";
+  telling.when = [&](const TraceEvent& event) {
+    return FormatDuration(event.t) + (expected.from ? "" : " from " + names.Label(event.from));
   };
-  const auto whenWithDetails = [&](const TraceEvent& event) {
-    const std::string data = ValueText(event.data);
-    return FormatDuration(event.t) + " from " + names.Label(event.from) + (data.empty() ? "" : " with data " + data);
+  // Nothing matched: the same message with another sender or data, else
+  // whatever the receiver did get.
+  telling.nothingMatched = [&] {
+    const auto received =
+        Select(events, [&](const TraceEvent& event) { return event.kind == "message" && event.to == to; });
+    return Nearest(
+        Select(events, isMessageToReceiver),
+        "no such message; " + Quoted(expected.message.value) + " did arrive at " + expected.to.value + " at ",
+        [&](const TraceEvent& event) {
+          const std::string data = ValueText(event.data);
+          return FormatDuration(event.t) + " from " + names.Label(event.from) +
+                 (data.empty() ? "" : " with data " + data);
+        },
+        Nearest(
+            received, "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received ",
+            [](const TraceEvent& event) { return Quoted(event.name) + " at " + FormatDuration(event.t); },
+            expected.to.value + " received no message at all"));
   };
-
-  ExpectationResult result;
-  result.what = Quoted(expected.message.value) + (expected.from ? " from " + expected.from->value : "") + " to " +
-                expected.to.value + (expected.data ? " with data " + ValueText(expected.data->value) : "") +
-                TimingWords(expected.timing);
-  const auto all = Select(events, matches);
-  const auto inWindow =
-      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(expected.timing, event.t); });
-  if (expected.timing.never) {
-    result.held = inWindow.empty();
-    result.account = result.held ? "it did not arrive" : "it arrived at " + List(inWindow, when);
-    return result;
-  }
-  result.held = !inWindow.empty();
-  if (result.held) {
-    result.account = "it arrived at " + List(inWindow, when);
-  } else if (!all.empty()) {
-    result.account = "it arrived at " + List(all, when) + " instead";
-  } else if (const auto similar = Select(events, isMessageToReceiver); !similar.empty()) {
-    result.account = "no such message; " + Quoted(expected.message.value) + " did arrive at " + expected.to.value +
-                     " at " + List(similar, whenWithDetails);
-  } else if (const auto received =
-                 Select(events, [&](const TraceEvent& event) { return event.kind == "message" && event.to == to; });
-             !received.empty()) {
-    result.account =
-        "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received " +
-        List(received, [&](const TraceEvent& event) { return Quoted(event.name) + " at " + FormatDuration(event.t); });
-  } else {
-    result.account = expected.to.value + " received no message at all";
-  }
-  return result;
+  return CheckOccurrence(Quoted(expected.message.value) + (expected.from ? " from " + expected.from->value : "") +
+                             " to " + expected.to.value +
+                             (expected.data ? " with data " + ValueText(expected.data->value) : ""),
+                         expected.timing, events, matches, telling);
 }
 
 namespace {
 
-// Whether events that match happened in the window (or never did), and
-// otherwise what did happen instead.
-ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const std::vector<TraceEvent>& events,
-                                  const std::function<bool(const TraceEvent&)>& matches,
-                                  const std::function<bool(const TraceEvent&)>& related) {
-  const auto when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + event.text; };
-  ExpectationResult result;
-  result.what = std::move(what) + TimingWords(timing);
-  const auto inWindow =
-      Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(timing, event.t); });
-  if (timing.never) {
-    result.held = inWindow.empty();
-    result.account = result.held ? "it did not happen" : "it happened at " + List(inWindow, when);
-    return result;
-  }
-  result.held = !inWindow.empty();
-  if (result.held) {
-    result.account = "it happened at " + List(inWindow, when);
-  } else if (const auto all = Select(events, matches); !all.empty()) {
-    result.account = "it happened at " + List(all, when) + " instead";
-  } else if (const auto similar = Select(events, related); !similar.empty()) {
-    result.account = "it did not happen; the nearest were at " + List(similar, when);
-  } else {
-    result.account = "nothing of the kind happened";
-  }
-  return result;
+// Debug lines and effects: nothing matched tells the nearest of the kind.
+Telling TellingOfKind(const std::vector<TraceEvent>& events, const std::function<bool(const TraceEvent&)>& related) {
+  Telling telling;
+  telling.verb = "happened";
+  telling.negation = "happen";
+  telling.when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + event.text; };
+  telling.nothingMatched = [&events, related, when = telling.when] {
+    return Nearest(Select(events, related), "it did not happen; the nearest were at ", when,
+                   "nothing of the kind happened");
+  };
+  return telling;
 }
 
 }  // namespace
@@ -149,7 +161,7 @@ ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector
       [&](const TraceEvent& event) {
         return isDebug(event) && event.name.find(expected.text.value) != std::string::npos;
       },
-      isDebug);
+      TellingOfKind(events, isDebug));
 }
 
 ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vector<TraceEvent>& events,
@@ -164,7 +176,7 @@ ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vect
         return ofKind(event) && (!expected.object || event.to == object) &&
                (!expected.name || EqualNoCase(event.name.c_str(), expected.name->value.c_str()));
       },
-      ofKind);
+      TellingOfKind(events, ofKind));
 }
 
 namespace {
@@ -240,6 +252,7 @@ struct StateWords {
 ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
                              const ObjectNames& names) {
   ExpectationResult result;
+  result.window = TimeWindow{engine.Now(), engine.Now()};
   std::visit(StateWords{engine, names, result}, expected.check);
   result.what += " at " + FormatDuration(engine.Now());
   result.account += " at " + FormatDuration(engine.Now());

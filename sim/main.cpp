@@ -1,6 +1,7 @@
 // tolvane-sim: runs a level's script wiring on the in-memory engine, traced
 // and checked, without the game.
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
 #include "sim/scripts_listing.h"
+#include "sim/timeline_page.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct RunCommand {
   std::string level;
   std::optional<std::uint32_t> seed;
   std::string until;
+  std::string html;  // where to write the timeline page, if anywhere
   bool json = false;
   bool quiet = false;
 };
@@ -76,13 +79,34 @@ int Run(const RunCommand& command, const std::string& modulePath) {
     std::cerr << "tolvane-sim: " << error << '\n';
     return kCannotRun;
   }
+  // The page's file is opened before the run: a path that cannot be written
+  // is found at once. Binary, so that both builds write the same bytes.
+  std::ofstream page;
+  if (!command.html.empty()) {
+    page.open(command.html, std::ios::binary | std::ios::trunc);
+    if (!page) {
+      std::cerr << "tolvane-sim: --html " << command.html << " cannot be written\n";
+      return kCannotRun;
+    }
+  }
   const sim::RunResult result = sim::RunLevel(*level, module->Entry(), options);
   sim::PrintReport(command.level, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
+  if (page.is_open()) {
+    sim::WriteTimelinePage(command.level, *level, result, page);
+    page.close();
+    if (!page) {
+      std::cerr << "tolvane-sim: writing " << command.html << " failed\n";
+      return kCannotRun;
+    }
+  }
   return result.Passed() ? kPassed : kFailed;
 }
 
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
+  // CLI11 reads "/name" as an option on Windows; here it is always a path
+  // (absolute paths under Wine start so). Set before the subcommands inherit it.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   // Paths like /work/level.toml are files, also in the Windows build.
   app.allow_windows_style_options(false);
@@ -99,6 +123,7 @@ int Main(int argc, char** argv) {
   runCommand->add_option("--until", run.until, "end the run at this time (e.g. 5s), instead of the level's end");
   runCommand->add_flag("--json", run.json, "print the trace as JSON lines");
   runCommand->add_flag("--quiet", run.quiet, "print only the expectations' results");
+  runCommand->add_option("--html", run.html, "also write the run as a timeline page, one self-contained HTML file");
   runCommand->fallthrough();
 
   LintCommand lint;

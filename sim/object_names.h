@@ -27,6 +27,8 @@ public:
   }
   // "VaultDoor #4", "engine" for 0, "#17" for an id without a name.
   std::string Label(ObjectId id) const;
+  // Every id with its name, in the order of ids.
+  const std::map<ObjectId, std::string>& All() const { return names; }
 
 private:
   std::map<ObjectId, std::string> names;

@@ -45,6 +45,33 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
   out << "; the run ended at " << FormatDuration(result.end) << '\n';
 }
 
+std::string ExpectationJson(const std::string& file, const RunResult& result, const ExpectationResult& expectation) {
+  TraceEvent event;
+  event.t = result.end;
+  event.kind = "expect";
+  event.name = expectation.what;
+  event.more = {{"file", file},
+                {"line", expectation.pos.line},
+                {"column", expectation.pos.column},
+                {"held", expectation.held},
+                {"account", expectation.account}};
+  event.more["window"] = expectation.window
+                             ? nlohmann::ordered_json::array({expectation.window->from, expectation.window->to})
+                             : nlohmann::ordered_json(nullptr);
+  event.more["never"] = expectation.never;
+  return EventJson(event, result.names);
+}
+
+std::string ResultJson(const RunResult& result) {
+  TraceEvent summary;
+  summary.t = result.end;
+  summary.kind = "result";
+  summary.name = result.Passed() ? "passed" : "failed";
+  summary.more = {
+      {"expectations", result.expectations.size()}, {"held", HeldCount(result)}, {"problems", result.faults.size()}};
+  return EventJson(summary, result.names);
+}
+
 void PrintJson(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
   if (!options.quiet) {
     for (const TraceEvent& event : result.events) {
@@ -52,24 +79,9 @@ void PrintJson(const std::string& file, const RunResult& result, const ReportOpt
     }
   }
   for (const ExpectationResult& expectation : result.expectations) {
-    TraceEvent event;
-    event.t = result.end;
-    event.kind = "expect";
-    event.name = expectation.what;
-    event.more = {{"file", file},
-                  {"line", expectation.pos.line},
-                  {"column", expectation.pos.column},
-                  {"held", expectation.held},
-                  {"account", expectation.account}};
-    out << EventJson(event, result.names) << '\n';
+    out << ExpectationJson(file, result, expectation) << '\n';
   }
-  TraceEvent summary;
-  summary.t = result.end;
-  summary.kind = "result";
-  summary.name = result.Passed() ? "passed" : "failed";
-  summary.more = {
-      {"expectations", result.expectations.size()}, {"held", HeldCount(result)}, {"problems", result.faults.size()}};
-  out << EventJson(summary, result.names) << '\n';
+  out << ResultJson(result) << '\n';
 }
 
 }  // namespace
@@ -80,6 +92,19 @@ void PrintReport(const std::string& file, const RunResult& result, const ReportO
   } else {
     PrintText(file, result, options, out);
   }
+}
+
+std::vector<std::string> JsonLines(const std::string& file, const RunResult& result) {
+  std::vector<std::string> lines;
+  lines.reserve(result.events.size() + result.expectations.size() + 1);
+  for (const TraceEvent& event : result.events) {
+    lines.push_back(EventJson(event, result.names));
+  }
+  for (const ExpectationResult& expectation : result.expectations) {
+    lines.push_back(ExpectationJson(file, result, expectation));
+  }
+  lines.push_back(ResultJson(result));
+  return lines;
 }
 
 }  // namespace sim

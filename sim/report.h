@@ -3,6 +3,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "sim/run_result.h"
 
@@ -14,5 +16,9 @@ struct ReportOptions {
 };
 
 void PrintReport(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out);
+
+// The lines `--json` prints (without `--quiet`): every event, one line per
+// expectation, then the result; without their line ends.
+std::vector<std::string> JsonLines(const std::string& file, const RunResult& result);
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 // and the misuse the engine saw.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ExpectationResult {
   bool held = false;
   std::string what;     // what was expected, in words
   std::string account;  // what happened instead, or how it held
+  // When it was checked: a window, or one moment (from == to) for a state
+  // check and for `at`; none for "at some time in the run" (or never in it).
+  std::optional<TimeWindow> window;
+  bool never = false;  // it held when nothing matched
 };
 
 struct RunResult {

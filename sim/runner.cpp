@@ -64,6 +64,8 @@ class Run {
 public:
   Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
       : level(level), engine(entry), inspect(options.inspect), reloadAfterEveryStep(options.reloadAfterEveryStep) {
+    // The trace is made of the effects; only an inspection reads the calls.
+    engine.KeepCalls(static_cast<bool>(inspect));
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
   }
@@ -145,9 +147,12 @@ private:
     for (const Moment& moment : timeline) {
       if (moment.at > result.end) {
         if (moment.check != nullptr) {
-          result.expectations.push_back(ExpectationResult{
-              moment.pos, false, "a state check at " + FormatDuration(moment.at),
-              "the run ended at " + FormatDuration(result.end) + ", before it; run longer with --until"});
+          ExpectationResult late;
+          late.pos = moment.pos;
+          late.what = "a state check at " + FormatDuration(moment.at);
+          late.account = "the run ended at " + FormatDuration(result.end) + ", before it; run longer with --until";
+          late.window = TimeWindow{moment.at, moment.at};
+          result.expectations.push_back(std::move(late));
         }
         continue;
       }
@@ -241,12 +246,17 @@ private:
 
   void StepEvent(const std::string& name, const std::string& words) {
     Settle(0, "the previous step");
+    AddEvent("step", name, "step: " + words);
+  }
+
+  // An event of the run itself, at the top of the trace.
+  void AddEvent(const char* kind, const std::string& name, const std::string& text) {
     TraceEvent event;
     event.t = engine.Now();
-    event.kind = "step";
+    event.kind = kind;
     event.name = name;
     event.more = nlohmann::ordered_json::object();
-    event.text = "step: " + words;
+    event.text = text;
     result.events.push_back(std::move(event));
   }
 
@@ -282,13 +292,7 @@ private:
 
   void Fault(const std::string& text) {
     result.faults.push_back(text);
-    TraceEvent event;
-    event.t = engine.Now();
-    event.kind = "problem";
-    event.name = text;
-    event.more = nlohmann::ordered_json::object();
-    event.text = "problem: " + text;
-    result.events.push_back(std::move(event));
+    AddEvent("problem", text, "problem: " + text);
   }
 
   void CheckAfterRun(const Expectation& expectation) {

@@ -232,18 +232,18 @@ ScriptDescription TolvaneValidator() {
 
 }  // namespace
 
-std::string DirectionWords(LinkDirection direction) {
+std::string DirectionWords(LinkDirection direction, const std::string& object) {
   switch (direction) {
     case LinkDirection::FromThis:
-      return "from this object";
+      return "from " + object;
     case LinkDirection::ToThis:
-      return "to this object";
+      return "to " + object;
     case LinkDirection::FromPlayer:
       return "from the player";
     case LinkDirection::FromPlayerArchetype:
       return "from the player's archetype";
     default:
-      return "from each marked object to this object";
+      return "from each marked object to " + object;
   }
 }
 

@@ -39,7 +39,9 @@ enum class LinkDirection {
   FromMarkedToThis,     // from each object this one marks back to this object
 };
 
-std::string DirectionWords(LinkDirection direction);
+// Where a link runs, in words, `object` naming the script's object: "from
+// this object", or "to it" as a lint finding says it.
+std::string DirectionWords(LinkDirection direction, const std::string& object = "this object");
 
 struct LinkUse {
   std::string flavor;  // "" for links of any flavor

@@ -1,12 +1,11 @@
 #include "sim/scripts_listing.h"
 
+#include "sim/quoted.h"
 #include "sim/script_catalog.h"
 
 namespace sim {
 
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string LinkWords(const LinkUse& link) {
   std::string words = (link.flavor.empty() ? "any flavor" : link.flavor) + " " + DirectionWords(link.direction);

@@ -5,6 +5,7 @@
 
 #include "memory_engine/memory_engine.h"
 #include "sim/duration.h"
+#include "sim/quoted.h"
 
 namespace sim {
 
@@ -25,8 +26,6 @@ std::string FloatText(float value) {
   }
   return text;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // " (5)" after a message name, or "" without data.
 std::string DataSuffix(const Value& value) {

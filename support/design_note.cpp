@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/script_host.h"
+#include "framework/engine_pointers.h"
 #include "framework/out_value.h"
 #include "framework/service_ref.h"
 #include "framework/value.h"
-#include "module/globals.h"
 #include "support/design_note_text.h"
 
 namespace {

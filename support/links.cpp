@@ -4,10 +4,10 @@
 
 #include "engine/script_host.h"
 #include "framework/com_ptr.h"
+#include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
 #include "framework/text.h"
 #include "framework/value.h"
-#include "module/globals.h"
 
 namespace {
 

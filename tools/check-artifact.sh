@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks the shipped file itself: a PE32 i386 DLL that exports exactly the two
-# names of the module entry and imports nothing but system DLLs.
+# names of the module entry and imports nothing but system DLLs, stripped of
+# its debug information, which lies beside it in tolvane.osm.debug, named by
+# the file's debug link with a matching checksum.
 # Usage: check-artifact.sh path/to/tolvane.osm
 set -uo pipefail
 
@@ -10,6 +12,7 @@ if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
 fi
 artifact=$1
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
+objcopy=${OBJCOPY:-i686-w64-mingw32-objcopy}
 passed=0
 failed=0
 
@@ -41,6 +44,29 @@ imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '
 unexpected=$(grep -vxE 'kernel32\.dll|msvcrt\.dll' <<<"$imports")
 check "imports only KERNEL32.dll and msvcrt.dll" "" "$unexpected"
 check "import table read (KERNEL32.dll listed)" "kernel32.dll" "$(grep -x 'kernel32\.dll' <<<"$imports")"
+
+sections=$("$objdump" -h "$artifact" | awk '$1 ~ /^[0-9]+$/ {print $2}')
+check "no debug sections" "" "$(grep '^\.debug' <<<"$sections")"
+check "a debug link section" ".gnu_debuglink" "$(grep -x '\.gnu_debuglink' <<<"$sections")"
+
+# The link is the file name, NUL padded to 4 bytes, then the file's CRC-32
+# (the one gzip uses) in little-endian order.
+link=$(mktemp)
+trap 'rm -f "$link"' EXIT
+"$objcopy" --dump-section .gnu_debuglink="$link" "$artifact" 2>/dev/null || : >"$link"
+link_size=$(stat -c %s "$link")
+debug_name=$([ "$link_size" -gt 4 ] && head -c "$((link_size - 4))" "$link" | tr -d '\0')
+check "the debug link names tolvane.osm.debug" "$(basename "$artifact").debug" "$debug_name"
+debug_file=$(dirname "$artifact")/$debug_name
+if [ -n "$debug_name" ] && [ -f "$debug_file" ]; then
+  linked_crc=$(tail -c 4 "$link" | od -An -tx4 | tr -d ' ')
+  actual_crc=$(gzip -c "$debug_file" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ')
+  check "the debug link's checksum is the debug file's" "$actual_crc" "$linked_crc"
+  check "the debug file holds the debug information" ".debug_info" \
+    "$("$objdump" -h "$debug_file" | awk '$2 == ".debug_info" {print $2}')"
+else
+  check "the debug file lies beside the module" "$debug_file" "(missing)"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Lists the sources a check reads, one a line, as paths from the top of the
-# tree: "format" (every C and C++ source) or "tidy" (the C++ sources of the
+# tree: "format" (every C and C++ source, and the timeline page's script) or "tidy" (the C++ sources of the
 # native build, which leaves out the Windows build's own *_win32.cpp). In a git work tree they are the tracked files; in a source
 # tree without git, or on a machine without it, the same files are found in
 # the tree, build folders aside.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
-  format) patterns=('*.h' '*.c' '*.cpp') ;;
+  format) patterns=('*.h' '*.c' '*.cpp' 'sim/html/*.js') ;;
   tidy)
     patterns=('framework/*.cpp' 'module/*.cpp' 'support/*.cpp' 'scripts/*.cpp' 'memory_engine/*.cpp'
-      'sim/*.cpp' 'tests/native/*.cpp' 'tests/sim/*.cpp' 'fuzz/*.cpp')
+      'sim/*.cpp' 'bench/*.cpp' 'tests/native/*.cpp' 'tests/sim/*.cpp' 'fuzz/*.cpp')
     ;;
   *)
     echo "usage: source-files.sh format|tidy" >&2

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine_pointers.h"
 #include "memory_engine_probe.h"
 #include "module/class_table.h"
-#include "module/globals.h"
 
 namespace {
 

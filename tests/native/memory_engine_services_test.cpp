@@ -6,8 +6,8 @@
 
 #include "engine_fixture.h"
 #include "framework/data_tag.h"
+#include "framework/engine_pointers.h"
 #include "framework/service_ids.h"
-#include "module/globals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine_pointers.h"
 #include "memory_engine_probe.h"
-#include "module/globals.h"
 
 namespace {
 

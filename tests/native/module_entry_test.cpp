@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine_pointers.h"
 #include "module/class_table.h"
-#include "module/globals.h"
 #include "module/script_module.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/globals.h"
+#include "framework/engine_pointers.h"
 #include "tests/native/engine_fixture.h"
 
 namespace {

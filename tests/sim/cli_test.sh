@@ -7,18 +7,8 @@ sim=$1
 examples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-  else
-    echo "FAILED: $name"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/sim/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 "$sim" run "$examples/vault.toml" >"$work/out" 2>"$work/err"
 check "the vault example passes" test $? -eq 0
@@ -42,6 +32,14 @@ check "a bad --until exits 2" test $? -eq 2
 
 "$sim" run "$examples/vault.toml" --json >"$work/out" 2>"$work/err"
 check "--json writes one JSON object per line" test "$(grep -cv '^{.*}$' "$work/out")" -eq 0
+
+"$sim" run "$examples/vault.toml" --html "$work/vault.html" >"$work/out" 2>"$work/err"
+check "--html writes the page" test $? -eq 0 -a -s "$work/vault.html"
+check "... and the trace is printed as without it" grep -q 'VaultTimer #3 -> VaultDoor #4: TurnOn' "$work/out"
+
+"$sim" run "$examples/vault.toml" --html "$work/no/such/folder/vault.html" >"$work/out" 2>"$work/err"
+check "an --html path that cannot be written exits 2" test $? -eq 2
+check "nothing runs for it" test ! -s "$work/out"
 
 "$sim" scripts >"$work/out" 2>"$work/err"
 check "scripts lists the ten scripts" test "$(grep -cE '^(TrapRandomness|TrapRandomTimer|TrapRelayRepeat|UnlinkOnContained|DoorFrobInert|TrapDisarmPlayer|TolvaneObjective|TrapRenderFlash|BloodSword|TolvaneValidator)$' "$work/out")" -eq 10

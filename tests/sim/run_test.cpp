@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "sim/report.h"
 #include "tests/sim/run_support.h"
 
 namespace {
@@ -254,6 +255,51 @@ TEST(RunTest, AScriptTheModuleDoesNotCreateIsAFaultOfTheRun) {
   ASSERT_EQ(1U, result.faults.size());
   EXPECT_EQ("the module did not create TrapRandomTimer on VaultTimer", result.faults.front());
   EXPECT_FALSE(result.Passed());
+}
+
+struct Window {
+  const char* expect;
+  std::int64_t from;  // when `window`
+  std::int64_t to;
+  bool window;
+  bool never;
+};
+
+TEST(RunTest, EachExpectationKnowsItsWindowOrMoment) {
+  const Window cases[] = {
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"600ms\", \"2100ms\"]\n", 600, 2100, true, false},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nat = \"1s\"\n", 1000, 1000, true, false},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\n", 0, 0, false, false},
+      {"message = \"TurnOff\"\nto = \"VaultDoor\"\nnever = true\n", 0, 0, false, true},
+      {"debug = \"x\"\nwithin = [0, \"1s\"]\nnever = true\n", 0, 1000, true, true},
+      {"effect = \"timer_scheduled\"\nat = \"100ms\"\n", 100, 100, true, false},
+      {"locked = \"VaultTimer\"\nvalue = false\nat = \"2s\"\n", 2000, 2000, true, false},
+      {"locked = \"VaultTimer\"\nvalue = false\n", 3000, 3000, true, false},
+      {"locked = \"VaultTimer\"\nat = \"4s\"\n", 4000, 4000, true, false},
+  };
+  for (const Window& c : cases) {
+    sim::RunOptions options;
+    options.until = 3000;
+    const sim::RunResult result = RunToml(kVault + "[[expect]]\n" + c.expect, options);
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    const sim::ExpectationResult& expectation = result.expectations[0];
+    EXPECT_EQ(c.window, expectation.window.has_value()) << c.expect;
+    if (expectation.window) {
+      EXPECT_EQ(c.from, expectation.window->from) << c.expect;
+      EXPECT_EQ(c.to, expectation.window->to) << c.expect;
+    }
+    EXPECT_EQ(c.never, expectation.never) << c.expect;
+  }
+}
+
+TEST(RunTest, TheExpectLineCarriesTheWindow) {
+  const sim::RunResult result =
+      RunToml(kVault + "[[expect]]\nmessage = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"600ms\", \"2100ms\"]\n" +
+              "[[expect]]\nmessage = \"TurnOn\"\nto = \"VaultDoor\"\n");
+  const std::vector<std::string> lines = sim::JsonLines("level.toml", result);
+  ASSERT_LE(3U, lines.size());
+  EXPECT_NE(std::string::npos, lines[lines.size() - 3].find(R"("window":[600,2100],"never":false,"text":"")"));
+  EXPECT_NE(std::string::npos, lines[lines.size() - 2].find(R"("window":null,"never":false,"text":"")"));
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "framework/handler_table.h"
+
+#include <algorithm>
+
+#include "framework/text.h"
+
+namespace {
+constexpr std::uint32_t kCatchAllHash = FoldedHash("");
+}
+
+std::ptrdiff_t cHandlerTable::IndexOf(const char* name, std::uint32_t hash) const {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].hash == hash && EqualNoCase(entries[i].name, name)) {
+      return static_cast<std::ptrdiff_t>(i);
+    }
+  }
+  return -1;
+}
+
+void cHandlerTable::FindCatchAll() { catchAll = IndexOf("", kCatchAllHash); }
+
+const cHandlerTable::Entry* cHandlerTable::Find(const char* name, std::uint32_t hash) const {
+  const std::ptrdiff_t index = IndexOf(name, hash);
+  return index < 0 ? nullptr : &entries[static_cast<std::size_t>(index)];
+}
+
+bool cHandlerTable::Holds(const char* name, MsgHandler handler) const {
+  const Entry* entry = Find(name, FoldedHash(name));
+  return entry != nullptr &&
+         std::find(entry->handlers.begin(), entry->handlers.end(), handler) != entry->handlers.end();
+}
+
+bool cHandlerTable::Add(const char* name, MsgHandler handler) {
+  const std::uint32_t hash = FoldedHash(name);
+  std::ptrdiff_t index = IndexOf(name, hash);
+  if (index < 0) {
+    entries.push_back(Entry{hash, name, {}});
+    index = static_cast<std::ptrdiff_t>(entries.size() - 1);
+    FindCatchAll();
+  }
+  auto& handlers = entries[static_cast<std::size_t>(index)].handlers;
+  if (std::find(handlers.begin(), handlers.end(), handler) != handlers.end()) {
+    return false;
+  }
+  handlers.push_back(handler);
+  return true;
+}
+
+void cHandlerTable::Remove(const char* name, MsgHandler handler) {
+  const std::ptrdiff_t index = IndexOf(name, FoldedHash(name));
+  if (index < 0) {
+    return;
+  }
+  const auto entry = entries.begin() + index;
+  const auto found = std::find(entry->handlers.begin(), entry->handlers.end(), handler);
+  if (found == entry->handlers.end()) {
+    return;
+  }
+  entry->handlers.erase(found);
+  if (entry->handlers.empty()) {
+    entries.erase(entry);
+    FindCatchAll();
+  }
+}

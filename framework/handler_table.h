@@ -1,0 +1,44 @@
+// A script's message handlers by name: names compared without regard to the
+// case of ASCII letters, found by their case-folded hash and then one
+// comparison; the catch-all "" is kept at hand so that dispatch never has to
+// look for it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/script_module.h"
+#include "framework/message.h"
+
+class cScript;
+
+// Answers 0 when the message is dealt with, nonzero to let later handlers run.
+using MsgHandler = std::int32_t (cScript::*)(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
+
+class cHandlerTable {
+public:
+  struct Entry {
+    std::uint32_t hash;                // FoldedHash of the name
+    const char* name;                  // the text given when the name was first registered
+    std::vector<MsgHandler> handlers;  // in registration order, each at most once
+  };
+
+  // True when the handler was added, false when it was there already.
+  // Allocation failures throw, and may leave the name with no handler.
+  bool Add(const char* name, MsgHandler handler);
+  // Removes the handler, and the name with its last handler.
+  void Remove(const char* name, MsgHandler handler);
+  bool Holds(const char* name, MsgHandler handler) const;
+
+  // The entry of a name given with its FoldedHash; null when there is none.
+  const Entry* Find(const char* name, std::uint32_t hash) const;
+  // The catch-all entry, null when "" was never registered.
+  const Entry* CatchAll() const { return catchAll < 0 ? nullptr : &entries[static_cast<std::size_t>(catchAll)]; }
+
+private:
+  std::ptrdiff_t IndexOf(const char* name, std::uint32_t hash) const;  // -1 when absent
+  void FindCatchAll();
+
+  std::vector<Entry> entries;
+  std::ptrdiff_t catchAll = -1;
+};

@@ -1,0 +1,36 @@
+// The level as the lint sees it: objects, metaproperties, quest variables and links, found as the engine finds them.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "memory_engine/no_case.h"
+#include "sim/level.h"
+#include "sim/script_catalog.h"
+
+namespace sim {
+
+class World {
+public:
+  explicit World(const Level& level);
+
+  const std::vector<ObjectDecl>& Objects() const { return level.objects; }
+  // Null when the level has no object of that name.
+  const ObjectDecl* Object(const std::string& name) const;
+  bool HasMetaproperty(const std::string& name) const { return metaproperties.count(name) != 0; }
+  // Null when the level has no quest variable of that name.
+  const QuestVarDecl* QuestVar(const std::string& name) const;
+  std::vector<std::string> QuestNames() const;
+
+  // The links a script on `object` reads through `use`, in file order.
+  std::vector<const LinkDecl*> LinksOf(const ObjectDecl& object, const LinkUse& use) const;
+
+private:
+  const Level& level;
+  std::map<std::string, const ObjectDecl*, memory_engine::NoCaseStringLess> objects;
+  std::set<std::string, memory_engine::NoCaseStringLess> metaproperties;
+};
+
+}  // namespace sim

@@ -1,0 +1,18 @@
+// The timeline page of a run: one self-contained HTML file that draws the
+// trace as lanes, arrows and marks. Its script draws from exactly the lines
+// `--json` prints, embedded in the page, and from the level's objects and
+// their scripts.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "sim/level.h"
+#include "sim/run_result.h"
+
+namespace sim {
+
+// `file` is the level's file as the expectations' lines name it.
+void WriteTimelinePage(const std::string& file, const Level& level, const RunResult& result, std::ostream& out);
+
+}  // namespace sim

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The timeline page (--html) in a real browser. For each example level the
+# page must embed exactly the lines --json prints; headless Chromium opens it
+# (with #selftest, which hovers every mark and tries the message filter) and
+# the marks in its DOM must agree with the JSON trace: one arrow per message,
+# one bar per timer, one cross per cancelled timer, one green or red mark per
+# expectation, a lane for every object that sends or receives a message. A
+# level whose expectation fails shows it red, with the text output's account.
+# Usage: html_test.sh TOLVANE_SIM EXAMPLES_DIR   (CHROMIUM overrides the browser)
+set -uo pipefail
+sim=$1
+examples=$2
+browser=${CHROMIUM:-chromium}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/sim/checks.sh
+. "$(dirname "$0")/checks.sh"
+same() {  # same WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1 ($3)"
+  else
+    echo "FAILED: $1: the JSON says $2, the page $3"
+    failures=$((failures + 1))
+  fi
+}
+
+if ! command -v "$browser" >/dev/null; then
+  echo "FAILED: no $browser to open the pages with; run tools/install-deps.sh"
+  exit 1
+fi
+
+# The page's DOM once its script has run, as Chromium writes it out, up to
+# the embedded data and the script (whose text would count as marks).
+dump() {  # dump PAGE FRAGMENT
+  timeout 60 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$work/profile" --window-size=1400,900 --dump-dom "file://$1#$2" 2>>"$work/browser.err" |
+    sed '/<script type="application\/json" id="tolvane-level">/,$d'
+}
+# Lines of the JSON trace of one kind; the fields come in a fixed order.
+kind_count() { grep -c "^{\"t\":[0-9]*,\"depth\":[0-9]*,\"kind\":\"$1\"" "$2"; }
+expect_count() { grep -c "^{\"t\":[0-9]*,\"depth\":0,\"kind\":\"expect\".*,\"held\":$1,\"account\":" "$2"; }
+# Drawn marks: elements whose class starts so.
+dom_count() { grep -o "class=\"$1[\" ]" "$2" | wc -l | tr -d ' '; }
+summary() { grep -o "<output id=\"summary\"[^>]*>" "$2" | grep -o "data-$1=\"[^\"]*\"" | sed 's/^[^"]*"//; s/"$//'; }
+# The JSON lines the page embeds, as they were before "<" was written \u003c.
+embedded() {
+  sed -n '/^<script type="application\/json" id="tolvane-trace">\[$/,/^\]<\/script>$/p' "$1" | sed '1d;$d' |
+    sed 's/,$//; s/\\u003c/</g'
+}
+
+for level in "$examples"/*.toml; do
+  name=$(basename "$level" .toml)
+  json=$work/$name.json
+  page=$work/$name.html
+  dom=$work/$name.dom
+  "$sim" run "$level" --json >"$json" 2>/dev/null
+  "$sim" run "$level" --html "$page" >/dev/null 2>&1
+  check "$name: the page embeds exactly the --json lines" cmp -s <(embedded "$page") "$json"
+  dump "$page" selftest >"$dom"
+  check "$name: the page's script ran in the browser" test "$(summary ready "$dom")" = 1
+  check "$name: every mark is drawn, none as density" test "$(summary drawing "$dom")" = marks
+  same "$name: message arrows" "$(kind_count message "$json")" "$(dom_count m-msg "$dom")"
+  same "$name: timers" "$(kind_count timer_scheduled "$json")" "$(dom_count m-timer "$dom")"
+  same "$name: cancelled timers" "$(kind_count timer_cancelled "$json")" "$(dom_count m-cancel "$dom")"
+  same "$name: expectations that held" "$(expect_count true "$json")" "$(dom_count 'm-exp held' "$dom")"
+  same "$name: failed expectations" "$(expect_count false "$json")" "$(dom_count 'm-exp failed' "$dom")"
+  same "$name: the page's own count of messages" "$(kind_count message "$json")" "$(summary messages "$dom")"
+  checked=$(summary hover-checked "$dom")
+  check "$name: hovering each of the $checked marks shows its details" \
+    test "${checked:-0}" -gt 0 -a "$checked" = "$(summary hover-ok "$dom")"
+  check "$name: hiding a message name hides its arrows, $(summary filter-hidden "$dom")" \
+    test "$(summary filter-ok "$dom")" = 1
+  missing=
+  while IFS= read -r object; do
+    grep -qF "<tspan class=\"lane-name\">$object</tspan>" "$dom" || missing+=" $object"
+  done < <(grep -o '"kind":"message","from":"[^"]*","from_id":[0-9]*,"to":"[^"]*"' "$json" |
+    sed 's/.*"from":"\([^"]*\)".*"to":"\([^"]*\)"/\1\n\2/' | grep -v '^$' | sort -u)
+  check "$name: a lane for each object that sends or receives${missing:+; none for$missing}" test -z "$missing"
+done
+
+# A failing expectation is red, with the account the text output gives.
+sed 's/"600ms", "2100ms"/"3s", "4s"/' "$examples/vault.toml" >"$work/late.toml"
+"$sim" run "$work/late.toml" --html "$work/late.html" >/dev/null 2>&1
+check "a failing level still writes its page, and exits 1" test $? -eq 1 -a -s "$work/late.html"
+dump "$work/late.html" "" >"$work/late.dom"
+same "late: failed expectation marks" 1 "$(dom_count 'm-exp failed' "$work/late.dom")"
+same "late: expectation marks that held" 0 "$(dom_count 'm-exp held' "$work/late.dom")"
+same "late: the failed mark's colour is red" "rgb(214, 45, 45)" "$(summary failed-color "$work/late.dom")"
+check "late: the page gives the failure's account as the text output does" grep -qF \
+  "<li class=\"failed\"" "$work/late.dom"
+check "late: ... that is: $work/late.toml:36:1: FAILED: ... it arrived at 1.867s instead" grep -qF \
+  "$work/late.toml:36:1: <span class=\"verdict\">FAILED</span>: \"TurnOn\" from VaultTimer to VaultDoor within 3s..4s; it arrived at 1.867s instead" \
+  "$work/late.dom"
+check "late: the header says the run failed" grep -q '<p id="verdict" class="failed"><b>FAILED</b>' "$work/late.dom"
+
+if [ "$failures" -ne 0 ] && [ -s "$work/browser.err" ]; then
+  echo "-- the browser said (last lines):"
+  tail -5 "$work/browser.err"
+fi
+echo "$failures failed"
+[ "$failures" -eq 0 ]

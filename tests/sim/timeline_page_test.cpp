@@ -1,0 +1,103 @@
+// The timeline page: what it embeds, and that nothing in a level can break
+// out of the embedded data.
+#include "sim/timeline_page.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "sim/report.h"
+#include "tests/sim/run_support.h"
+
+namespace {
+
+const std::string kRelay = R"(
+until = "3s"
+[[object]]
+name = "Lever"
+[[object]]
+name = "VaultTimer"
+scripts = ["TrapRandomTimer"]
+note = "min_time=500;max_time=2000"
+[[object]]
+name = "VaultDoor"
+[[link]]
+flavor = "ControlDevice"
+from = "VaultTimer"
+to = "VaultDoor"
+[[step]]
+at = "100ms"
+send = "TurnOn"
+from = "Lever"
+to = "VaultTimer"
+data = "</script><!-- a note -->"
+)";
+
+std::string PageOf(const std::string& toml) {
+  sim::Diagnostics diagnostics("level.toml");
+  const auto level = sim::ReadLevel("level.toml", toml, sim::ScriptNames(), diagnostics);
+  EXPECT_TRUE(level.has_value());
+  if (!level) {
+    return {};
+  }
+  const sim::RunResult result = sim::RunLevel(*level, &ScriptModuleInit, {});
+  std::ostringstream page;
+  sim::WriteTimelinePage("level.toml", *level, result, page);
+  return page.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(TimelinePageTest, ThePageEmbedsTheJsonLinesAsOneArray) {
+  const std::string page = PageOf(kRelay);
+  const sim::RunResult result = RunToml(kRelay);
+  const std::vector<std::string> lines = sim::JsonLines("level.toml", result);
+  std::string array = "<script type=\"application/json\" id=\"tolvane-trace\">[\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    array += Replaced(lines[i], "<", "\\u003c") + (i + 1 < lines.size() ? ",\n" : "\n");
+  }
+  array += "]</script>\n";
+  EXPECT_EQ(1U, Count(page, array));
+}
+
+TEST(TimelinePageTest, TextsFromTheLevelCannotEndTheDataEarly) {
+  const std::string page = PageOf(kRelay);
+  // The level's data, the trace and the script: three, none from the level.
+  EXPECT_EQ(3U, Count(page, "</script>"));
+  EXPECT_EQ(0U, Count(page, "<!-- a note"));
+  EXPECT_NE(std::string::npos, page.find(R"(\u003c/script>\u003c!-- a note -->)"));
+}
+
+TEST(TimelinePageTest, ThePageNamesEachObjectWithItsScripts) {
+  const std::string page = PageOf(kRelay);
+  EXPECT_NE(std::string::npos,
+            page.find(R"({"id":2,"name":"VaultTimer","kind":"object","scripts":["TrapRandomTimer"]})"));
+  EXPECT_NE(std::string::npos, page.find(R"({"id":3,"name":"VaultDoor","kind":"object","scripts":[]})"));
+}
+
+TEST(TimelinePageTest, ThePageIsSelfContained) {
+  const std::string page = PageOf(kRelay);
+  EXPECT_EQ(0U, Count(page, "src="));
+  EXPECT_EQ(0U, Count(page, "href="));
+  EXPECT_EQ(0U, Count(page, "http://"));
+  EXPECT_EQ(0U, Count(page, "https://"));
+  EXPECT_EQ(0U, Count(page, "@import"));
+  EXPECT_EQ(0U, Count(page, "/*@"));  // the template's markers are all filled
+  EXPECT_EQ(0U, Count(page, "<!--@"));
+}
+
+}  // namespace
