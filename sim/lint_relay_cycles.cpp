@@ -84,8 +84,8 @@ private:
     }
     round += cycle.front()->name.value;
     const std::string text = "\"TurnOn\" can go round " + round +
-                             " inside one delivery: each relay calls the next until the game's stack overflows; "
-                             "break the loop";
+                             " inside one delivery: each relay calls the next until the module refuses to nest "
+                             "deeper, and the relays past that are lost; break the loop";
     diagnostics.Add(Severity::Error, closing.pos, text, "relay-cycle");
   }
 

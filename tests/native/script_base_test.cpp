@@ -9,9 +9,9 @@
 
 #include "framework/no_interface.h"
 #include "framework/script.h"
+#include "memory_engine/module_heap.h"
 #include "module/class_table.h"
 #include "tests/native/engine_fixture.h"
-#include "tests/native/nothrow_failure.h"
 
 namespace {
 
@@ -237,14 +237,14 @@ TEST_F(ScriptBaseTest, ReferenceCountingDestroysOnTheLastRelease) {
 }
 
 TEST_F(ScriptBaseTest, InstanceWithoutANameCopyAnswersTheBaseName) {
-  FailNextNothrowArrayNew();
+  memory_engine::module_heap::FailAllocation(1);
   cScr_Probe probe("TrapProbe", kObject);
   EXPECT_STREQ("cScript", probe.GetScriptName());
 }
 
 TEST_F(ScriptBaseTest, NoInterfaceFallsBackToAFixedTextWithoutMemory) {
   const no_interface failure("ILockSrv");
-  FailNextNothrowArrayNew();
+  memory_engine::module_heap::FailAllocation(1);
   EXPECT_STREQ("interface not available", failure.what());
 }
 

@@ -125,8 +125,8 @@ const std::vector<BrokenLevel> kBroken = {
          "caught: vector\"; link it to its targets with \"ControlDevice\" [randomness-without-targets]"}},
     BrokenLevel{"relay-cycle.toml",
                 {"tests/sim/lint/relay-cycle.toml:24:1: error: \"TurnOn\" can go round Chooser -> Switchboard -> "
-                 "Chooser inside one delivery: each relay calls the next until the game's stack overflows; break the "
-                 "loop [relay-cycle]"}},
+                 "Chooser inside one delivery: each relay calls the next until the module refuses to nest deeper, "
+                 "and the relays past that are lost; break the loop [relay-cycle]"}},
     BrokenLevel{"relay-repeat-not-positive.toml",
                 {"tests/sim/lint/relay-repeat-not-positive.toml:4:12: error: TrapRelayRepeat on Tolling has no "
                  "\"repeat\" in its note: \"TurnOn\" does nothing; add repeat=N [relay-repeat-not-positive]"}},
