@@ -108,8 +108,17 @@ struct LinkWorld {
 
 }  // namespace
 
+// Link ids are never reused, so the engine's link table grows with every
+// input: a fresh world every so many inputs keeps a long run's memory bounded.
+constexpr int kInputsPerWorld = 10000;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static LinkWorld world;
+  static std::unique_ptr<LinkWorld> kept;
+  static int inputs = 0;
+  if (inputs++ % kInputsPerWorld == 0) {
+    kept = std::make_unique<LinkWorld>();
+  }
+  LinkWorld& world = *kept;
   memory_engine::Engine& engine = world.engine;
   InputBytes input(data, size);
   const LinkCase c = ReadCase(input);
