@@ -105,17 +105,31 @@ static void build(HostMessage* message, const Subject* subject, const Step* step
   }
 }
 
+// The step's record, with its draws and its forward's answer queued.
+static void prepare(HostMessage* message, const Subject* subject, const Step* step) {
+  build(message, subject, step);
+  if (step->draw.queued) {
+    random_queue(step->draw.result);
+  }
+  if (step->roll.queued) {
+    random_queue_real(step->roll.result);
+  }
+  host_answer_forwards(step->reply);
+}
+
 void run_steps(const Subject* subject, const Step* steps, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     HostMessage message;
-    build(&message, subject, &steps[i]);
-    if (steps[i].draw.queued) {
-      random_queue(steps[i].draw.result);
-    }
-    if (steps[i].roll.queued) {
-      random_queue_real(steps[i].roll.result);
-    }
-    host_answer_forwards(steps[i].reply);
+    prepare(&message, subject, &steps[i]);
     deliver(subject, &message, steps[i].answer, steps[i].effects);
   }
+}
+
+void deliver_unchecked(const Subject* subject, const Step* step) {
+  HostMessage message;
+  prepare(&message, subject, step);
+  cScrValue reply = {0, VALUE_EMPTY};
+  host_handling(&message.base, &reply);
+  subject->script->vtbl->HandleMessage(subject->script, &message.base, &reply, 0);
+  host_handling(NULL, NULL);
 }

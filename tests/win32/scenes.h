@@ -56,5 +56,7 @@ void subject_release(Subject* subject);
 // over, and the reply stays empty unless a forward's receiver answered into it.
 void deliver(const Subject* subject, HostMessage* message, int32_t answer, const char* const* effects);
 void run_steps(const Subject* subject, const Step* steps, size_t count);
+// The step's message alone, for a check that compares the effects itself.
+void deliver_unchecked(const Subject* subject, const Step* step);
 
 #endif

@@ -25,10 +25,15 @@ void check_blood_sword(void);
 void check_tolvane_validator(void);
 
 // Robustness: what the engine writes into out values, relay loops, object 0,
-// and an instance released while it handles a message.
+// an instance released while it handles a message, and the module's heap
+// running out.
 void check_engine_out_values(void);
 void check_relay_loops(void);
 void check_object_zero(void);
 void check_released_instance(void);
+
+// Each script's main path with the module's own heap failing at each of its
+// allocations in turn (module_heap_hook must have run).
+void check_module_heap_failures(void);
 
 #endif

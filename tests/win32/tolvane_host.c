@@ -13,6 +13,7 @@
 
 #include "allocator.h"
 #include "check.h"
+#include "module_heap.h"
 #include "module_list.h"
 #include "scenes.h"
 #include "suites.h"
@@ -35,6 +36,7 @@ static int run_checks(HMODULE library, const char* path) {
     return check_summary();
   }
 
+  check_true(module_heap_hook(library) == 3, "the module's malloc, calloc and realloc are counted");
   scenes_use_module(check_module_entry(decorated));
   check_script_instance();
   check_failure_reports();
@@ -52,6 +54,7 @@ static int run_checks(HMODULE library, const char* path) {
   check_relay_loops();
   check_object_zero();
   check_released_instance();
+  check_module_heap_failures();
 
   check_int(0, allocator_live_blocks(), "no allocator block left at the end");
   check_true(FreeLibrary(library) != 0, "FreeLibrary");
