@@ -118,6 +118,17 @@ void PrintScaling(const CollectingReporter& results) {
   }
 }
 
+// The largest world size above 1000 that the benchmark ran at; "" when none.
+std::string LargestSize(const CollectingReporter& results, const std::string& base) {
+  std::string largest;
+  for (const char* size : {"10000", "100000", "1000000"}) {
+    if (results.Find(base + size) != nullptr) {
+      largest = size;
+    }
+  }
+  return largest;
+}
+
 void PrintGoals(const CollectingReporter& results) {
   std::printf("\nGoals (ratios of medians from this run):\n");
   for (const char* message : {"unhandled", "handled", "ScriptPtrQuery"}) {
@@ -133,23 +144,23 @@ void PrintGoals(const CollectingReporter& results) {
                2);
   PrintCounter(results, "ParseParamInt allocations without '$' values", "ParseParamInt/no quest variable", "allocs", "",
                0);
-  std::string largest;
-  for (const char* size : {"10000", "100000", "1000000"}) {
-    if (results.Find(std::string("Engine/LinksFrom/") + size) != nullptr) {
-      largest = size;
-    }
-  }
-  if (largest.empty()) {
-    return;
-  }
   for (const char* operation : kOperations) {
     const std::string base = std::string("Engine/") + operation + "/";
-    PrintRatio(results, std::string(operation) + " at " + largest + " / at 1000", base + largest, base + "1000", 3);
+    const std::string largest = LargestSize(results, base);
+    if (!largest.empty()) {
+      PrintRatio(results, std::string(operation) + " at " + largest + " / at 1000", base + largest, base + "1000", 3);
+    }
   }
-  PrintCounter(results, "bytes per link at " + largest + " / bare record", "Engine/LinksFrom/" + largest, "bytes/link",
-               "bare", 2);
-  PrintCounter(results, "bytes per pending timer at " + largest + " / bare record", "Engine/TimerFires/" + largest,
-               "bytes/timer", "bare", 2);
+  const std::string links = LargestSize(results, "Engine/LinksFrom/");
+  if (!links.empty()) {
+    PrintCounter(results, "bytes per link at " + links + " / bare record", "Engine/LinksFrom/" + links, "bytes/link",
+                 "bare", 2);
+  }
+  const std::string timers = LargestSize(results, "Engine/TimerFires/");
+  if (!timers.empty()) {
+    PrintCounter(results, "bytes per pending timer at " + timers + " / bare record", "Engine/TimerFires/" + timers,
+                 "bytes/timer", "bare", 2);
+  }
 }
 
 }  // namespace
