@@ -161,6 +161,11 @@ void PrintGoals(const CollectingReporter& results) {
     PrintCounter(results, "bytes per pending timer at " + timers + " / bare record", "Engine/TimerFires/" + timers,
                  "bytes/timer", "bare", 2);
   }
+  const Result* logged = results.Find("EffectLog/Deliver");
+  if (logged != nullptr && logged->counters.count("bytes/message") != 0) {
+    std::printf("  %-52s %10.2f  (for reference)\n", "effect log heap bytes per delivered message",
+                logged->counters.at("bytes/message"));
+  }
 }
 
 }  // namespace
