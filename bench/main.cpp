@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,6 +130,29 @@ std::string LargestSize(const CollectingReporter& results, const std::string& ba
   return largest;
 }
 
+constexpr char kLevelHour[] = "Level/Hour/repeats:1";
+
+// What the whole-level run was and what it measured.
+void PrintLevel(const CollectingReporter& results) {
+  const Result* level = results.Find(kLevelHour);
+  if (level == nullptr) {
+    return;
+  }
+  const auto& counters = level->counters;
+  std::printf("\nLevel, one virtual hour (%.0f objects, %.0f links, %.0f scripted, logs off):\n",
+              counters.at("objects"), counters.at("links"), counters.at("scripted"));
+  const std::pair<const char*, const char*> rows[] = {
+      {"messages delivered", "messages/hour"},
+      {"engine overhead per message, ns", "engine ns/msg"},
+      {"HandleMessage per message, ns (services it calls included)", "handler ns/msg"},
+      {"calls into the engine per message", "engine calls/msg"},
+      {"wall time, s", "wall s/hour"},
+  };
+  for (const auto& [what, counter] : rows) {
+    std::printf("  %-62s %12.2f\n", what, counters.at(counter));
+  }
+}
+
 void PrintGoals(const CollectingReporter& results) {
   std::printf("\nGoals (ratios of medians from this run):\n");
   for (const char* message : {"unhandled", "handled", "ScriptPtrQuery"}) {
@@ -161,6 +185,8 @@ void PrintGoals(const CollectingReporter& results) {
     PrintCounter(results, "bytes per pending timer at " + timers + " / bare record", "Engine/TimerFires/" + timers,
                  "bytes/timer", "bare", 2);
   }
+  PrintCounter(results, "level hour: engine overhead / HandleMessage per message", kLevelHour, "engine ns/msg",
+               "handler ns/msg", 10);
   const Result* logged = results.Find("EffectLog/Deliver");
   if (logged != nullptr && logged->counters.count("bytes/message") != 0) {
     std::printf("  %-52s %10.2f  (for reference)\n", "effect log heap bytes per delivered message",
@@ -179,6 +205,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintScaling(reporter);
+  PrintLevel(reporter);
   PrintGoals(reporter);
   return 0;
 }

@@ -86,9 +86,14 @@ const std::vector<Effect>& EveryKind() {
   return effects;
 }
 
-TEST(EffectLogTest, EveryKindReadsBackAsItWasLoggedOneByOneAllAtOnceAndByKind) {
-  const std::int64_t clock = 0;
-  EffectLog log(clock);
+// A log whose clock the test sets.
+class EffectLogTest : public ::testing::Test {
+protected:
+  std::int64_t clock = 0;
+  EffectLog log{clock};
+};
+
+TEST_F(EffectLogTest, EveryKindReadsBackAsItWasLoggedOneByOneAllAtOnceAndByKind) {
   for (const Effect& effect : EveryKind()) {
     log.Add(effect);
   }
@@ -104,18 +109,15 @@ TEST(EffectLogTest, EveryKindReadsBackAsItWasLoggedOneByOneAllAtOnceAndByKind) {
   EXPECT_TRUE(Same(EveryKind()[4], links[1]));
 }
 
-TEST(EffectLogTest, FloatsKeepEveryBit) {
-  const std::int64_t clock = 0;
-  EffectLog log(clock);
+TEST_F(EffectLogTest, FloatsKeepEveryBit) {
   log.Add(Delivery({}, -0.0F));
   log.Add(Delivery({}, std::nanf("")));
   EXPECT_TRUE(std::signbit(std::get<float>(log.Of<MessageDelivered>()[0].reply)));
   EXPECT_TRUE(std::isnan(std::get<float>(log.Of<MessageDelivered>()[1].reply)));
 }
 
-TEST(EffectLogTest, ADeliveryIsAnsweredAfterWhatItsHandlersLoggedWhetherOrNotItWasReadBefore) {
-  std::int64_t clock = 40;
-  EffectLog log(clock);
+TEST_F(EffectLogTest, ADeliveryIsAnsweredAfterWhatItsHandlersLoggedWhetherOrNotItWasReadBefore) {
+  clock = 40;
   std::size_t outer = 0;
   std::size_t inner = 0;
   {
@@ -148,9 +150,7 @@ TEST(EffectLogTest, ADeliveryIsAnsweredAfterWhatItsHandlersLoggedWhetherOrNotItW
   }
 }
 
-TEST(EffectLogTest, ClearingEmptiesTheLogAndAStoppedLogKeepsNothing) {
-  const std::int64_t clock = 0;
-  EffectLog log(clock);
+TEST_F(EffectLogTest, ClearingEmptiesTheLogAndAStoppedLogKeepsNothing) {
   log.Add(FlashShown{1});
   ASSERT_EQ(1U, log.All().size());
   log.Clear();
