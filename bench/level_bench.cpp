@@ -43,7 +43,7 @@ struct Level {
     // Series are objects 1 to half, timers the rest; each links to ten of
     // the other half, spread over it.
     const ObjectId half = objects / 2;
-    const ObjectId stride = std::max<ObjectId>(1, half / kLinksPerObject);
+    const ObjectId stride = std::max<ObjectId>(1, static_cast<ObjectId>(half / kLinksPerObject));
     for (ObjectId object = 1; object <= objects; ++object) {
       engine.CreateObject();
       const bool series = object <= half;
