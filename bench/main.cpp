@@ -185,8 +185,8 @@ void PrintGoals(const CollectingReporter& results) {
     PrintCounter(results, "bytes per pending timer at " + timers + " / bare record", "Engine/TimerFires/" + timers,
                  "bytes/timer", "bare", 2);
   }
-  PrintCounter(results, "level hour: engine overhead / HandleMessage per message", kLevelHour, "engine ns/msg",
-               "handler ns/msg", 10);
+  PrintCounter(results, "level hour: engine overhead / HandleMessage", kLevelHour, "engine ns/msg", "handler ns/msg",
+               10);
   const Result* logged = results.Find("EffectLog/Deliver");
   if (logged != nullptr && logged->counters.count("bytes/message") != 0) {
     std::printf("  %-52s %10.2f  (for reference)\n", "effect log heap bytes per delivered message",
