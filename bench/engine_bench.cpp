@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,20 +10,11 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/baseline_scripts.h"
+#include "bench/quiet_engine.h"
 #include "memory_engine/memory_engine.h"
 
 namespace bench {
 namespace {
-
-using memory_engine::Engine;
-
-// An engine as a long run keeps it: neither log is kept.
-struct QuietEngine : Engine {
-  QuietEngine() {
-    KeepCalls(false);
-    KeepEffects(false);
-  }
-};
 
 constexpr char kQuiet[] = "Quiet";
 constexpr std::int32_t kLinksPerObject = 4;
@@ -38,11 +28,6 @@ struct BareLink {
   std::optional<std::string> data;
 };
 using BareTimer = memory_engine::TimerInfo;
-
-std::int64_t MaxItems() {
-  const char* limit = std::getenv("TOLVANE_BENCH_MAX_ITEMS");
-  return limit != nullptr ? std::atoll(limit) : 1000000;
-}
 
 // A world of n links, each source and each destination holding four.
 struct LinkWorld {

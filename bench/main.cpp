@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +119,40 @@ void PrintScaling(const CollectingReporter& results) {
   }
 }
 
+// The largest world size above 1000 that the benchmark ran at; "" when none.
+std::string LargestSize(const CollectingReporter& results, const std::string& base) {
+  std::string largest;
+  for (const char* size : {"10000", "100000", "1000000"}) {
+    if (results.Find(base + size) != nullptr) {
+      largest = size;
+    }
+  }
+  return largest;
+}
+
+constexpr char kLevelHour[] = "Level/Hour/repeats:1";
+
+// What the whole-level run was and what it measured.
+void PrintLevel(const CollectingReporter& results) {
+  const Result* level = results.Find(kLevelHour);
+  if (level == nullptr) {
+    return;
+  }
+  const auto& counters = level->counters;
+  std::printf("\nLevel, one virtual hour (%.0f objects, %.0f links, %.0f scripted, logs off):\n",
+              counters.at("objects"), counters.at("links"), counters.at("scripted"));
+  const std::pair<const char*, const char*> rows[] = {
+      {"messages delivered", "messages/hour"},
+      {"engine overhead per message, ns", "engine ns/msg"},
+      {"HandleMessage per message, ns (services it calls included)", "handler ns/msg"},
+      {"calls into the engine per message", "engine calls/msg"},
+      {"wall time, s", "wall s/hour"},
+  };
+  for (const auto& [what, counter] : rows) {
+    std::printf("  %-62s %12.2f\n", what, counters.at(counter));
+  }
+}
+
 void PrintGoals(const CollectingReporter& results) {
   std::printf("\nGoals (ratios of medians from this run):\n");
   for (const char* message : {"unhandled", "handled", "ScriptPtrQuery"}) {
@@ -133,23 +168,30 @@ void PrintGoals(const CollectingReporter& results) {
                2);
   PrintCounter(results, "ParseParamInt allocations without '$' values", "ParseParamInt/no quest variable", "allocs", "",
                0);
-  std::string largest;
-  for (const char* size : {"10000", "100000", "1000000"}) {
-    if (results.Find(std::string("Engine/LinksFrom/") + size) != nullptr) {
-      largest = size;
-    }
-  }
-  if (largest.empty()) {
-    return;
-  }
   for (const char* operation : kOperations) {
     const std::string base = std::string("Engine/") + operation + "/";
-    PrintRatio(results, std::string(operation) + " at " + largest + " / at 1000", base + largest, base + "1000", 3);
+    const std::string largest = LargestSize(results, base);
+    if (!largest.empty()) {
+      PrintRatio(results, std::string(operation) + " at " + largest + " / at 1000", base + largest, base + "1000", 3);
+    }
   }
-  PrintCounter(results, "bytes per link at " + largest + " / bare record", "Engine/LinksFrom/" + largest, "bytes/link",
-               "bare", 2);
-  PrintCounter(results, "bytes per pending timer at " + largest + " / bare record", "Engine/TimerFires/" + largest,
-               "bytes/timer", "bare", 2);
+  const std::string links = LargestSize(results, "Engine/LinksFrom/");
+  if (!links.empty()) {
+    PrintCounter(results, "bytes per link at " + links + " / bare record", "Engine/LinksFrom/" + links, "bytes/link",
+                 "bare", 2);
+  }
+  const std::string timers = LargestSize(results, "Engine/TimerFires/");
+  if (!timers.empty()) {
+    PrintCounter(results, "bytes per pending timer at " + timers + " / bare record", "Engine/TimerFires/" + timers,
+                 "bytes/timer", "bare", 2);
+  }
+  PrintCounter(results, "level hour: engine overhead / HandleMessage", kLevelHour, "engine ns/msg", "handler ns/msg",
+               10);
+  const Result* logged = results.Find("EffectLog/Deliver");
+  if (logged != nullptr && logged->counters.count("bytes/message") != 0) {
+    std::printf("  %-52s %10.2f  (for reference)\n", "effect log heap bytes per delivered message",
+                logged->counters.at("bytes/message"));
+  }
 }
 
 }  // namespace
@@ -163,6 +205,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintScaling(reporter);
+  PrintLevel(reporter);
   PrintGoals(reporter);
   return 0;
 }

@@ -12,7 +12,7 @@
 
 #include "memory_engine/call_log.h"
 #include "memory_engine/data_store.h"
-#include "memory_engine/effects.h"
+#include "memory_engine/effect_log.h"
 #include "memory_engine/link_table.h"
 #include "memory_engine/memory_engine.h"
 #include "memory_engine/random_source.h"

@@ -61,12 +61,8 @@ std::int32_t Core::Deliver(sScrMsg& message, cScrValue* reply, std::vector<std::
       }
     });
   }
-  // A handler may have cleared the log meanwhile.
-  if (logged < effects.All().size()) {
-    if (auto* entry = std::get_if<MessageDelivered>(&effects.At(logged))) {
-      entry->answers = *kept;
-      entry->reply = FromScrValue(*reply);
-    }
+  if (logged != EffectLog::kNotLogged) {
+    effects.Answer(logged, *kept, FromScrValue(*reply));
   }
   FreeScrValue(spare, allocator);
   return answer;

@@ -231,6 +231,8 @@ std::int32_t Engine::OutstandingReferences() const {
 // --- logs and checks ---
 
 const std::vector<Effect>& Engine::Effects() const { return core->effects.All(); }
+std::size_t Engine::EffectCount() const { return core->effects.Size(); }
+Effect Engine::EffectAt(std::size_t index) const { return core->effects.At(index); }
 const EffectContext& Engine::EffectContextAt(std::size_t index) const { return core->effects.ContextAt(index); }
 const EffectLog& Engine::Log() const { return core->effects; }
 

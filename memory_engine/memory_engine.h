@@ -112,6 +112,7 @@
 #include "engine/services.h"
 #include "framework/service_ids.h"
 #include "memory_engine/call_log.h"
+#include "memory_engine/effect_log.h"
 #include "memory_engine/effects.h"
 #include "memory_engine/module_entry.h"
 #include "memory_engine/timer_queue.h"
@@ -293,6 +294,10 @@ public:
 
   // --- logs and checks ---
   const std::vector<Effect>& Effects() const;
+  // One entry at a time, for a reader that walks a long log without keeping
+  // every effect rebuilt as Effects() does.
+  std::size_t EffectCount() const;
+  Effect EffectAt(std::size_t index) const;
   // When the entry was logged, and how deep in nested deliveries.
   const EffectContext& EffectContextAt(std::size_t index) const;
   template <class Kind>

@@ -26,7 +26,7 @@ void World::Add(ObjectId id, const std::string& name, ObjectId archetype, bool m
   }
   objects[id] = Object{name, archetype, metaproperty, {}};
   if (!name.empty()) {
-    byFoldedName.emplace(FoldedCase(name), id);
+    byName.Add(name, id);
   }
 }
 
@@ -73,10 +73,7 @@ bool World::IsMetaproperty(ObjectId object) const {
   return found != objects.end() && found->second.metaproperty;
 }
 
-ObjectId World::FindNamed(const std::string& name) const {
-  const auto found = byFoldedName.find(FoldedCase(name));
-  return found != byFoldedName.end() ? found->second : 0;
-}
+ObjectId World::FindNamed(const std::string& name) const { return byName.Find(name); }
 
 ObjectId World::ArchetypeOf(ObjectId object) const {
   const auto found = objects.find(object);

@@ -7,10 +7,10 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/services.h"
+#include "memory_engine/name_index.h"
 #include "memory_engine/no_case.h"
 #include "memory_engine/value.h"
 
@@ -62,7 +62,7 @@ private:
   bool Inherits(ObjectId object, ObjectId archetype, int depth) const;
 
   std::map<ObjectId, Object> objects;
-  std::unordered_map<std::string, ObjectId> byFoldedName;  // named objects only
+  NameIndex byName;  // named objects only
   ObjectId nextObject = 1;
   ObjectId nextArchetype = -1;
   std::map<std::pair<ObjectId, std::string>, Value, PropertyKeyLess> properties;

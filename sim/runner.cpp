@@ -264,7 +264,7 @@ private:
   // engine's balance.
   void Settle(std::int32_t depthOffset, const std::string& after) {
     AppendEffects(engine, logged, depthOffset, result.names, result.events);
-    logged = engine.Effects().size();
+    logged = engine.EffectCount();
     CheckBalance(after, false);
   }
 

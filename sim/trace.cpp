@@ -194,14 +194,13 @@ struct Describe {
 
 void AppendEffects(const memory_engine::Engine& engine, std::size_t from, std::int32_t depthOffset,
                    const ObjectNames& names, std::vector<TraceEvent>& events) {
-  const auto& effects = engine.Effects();
-  for (std::size_t index = from; index < effects.size(); ++index) {
+  for (std::size_t index = from; index < engine.EffectCount(); ++index) {
     const memory_engine::EffectContext& context = engine.EffectContextAt(index);
     TraceEvent event;
     event.t = context.time;
     event.depth = context.depth + depthOffset;
     event.more = ordered_json::object();
-    std::visit(Describe{names, event}, effects[index]);
+    std::visit(Describe{names, event}, engine.EffectAt(index));
     events.push_back(std::move(event));
   }
 }

@@ -52,6 +52,30 @@ TEST_F(ScaleTest, LinkQueriesByAnEndAnswerWhatAScanOfEveryLinkAnswers) {
   }
 }
 
+TEST_F(ScaleTest, NamesAreFoundInAnyCaseAmongManyAndNoOtherNameIsFound) {
+  // Enough names for the index to grow several times.
+  std::vector<ObjectId> ids;
+  ids.reserve(3000);
+  for (int i = 0; i < 3000; ++i) {
+    ids.push_back(engine.CreateObject("Crate-" + std::to_string(i)));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    EXPECT_EQ(ids[static_cast<std::size_t>(i)], engine.FindNamed("cRATE-" + std::to_string(i))) << i;
+  }
+  // Texts that part ways only after a NUL hash alike: the whole text decides.
+  const std::string withNul("Crate-5\0b", 9);
+  const ObjectId nulNamed = engine.CreateObject(withNul);
+  struct Lookup {
+    std::string name;
+    ObjectId expected;
+  };
+  for (const Lookup& lookup : {Lookup{"CRATE-5", ids[5]}, Lookup{std::string("crate-5\0B", 9), nulNamed},
+                               Lookup{std::string("Crate-5\0c", 9), 0}, Lookup{"Crate-", 0}, Lookup{"Crate-3000", 0},
+                               Lookup{"Crate-05", 0}, Lookup{"Crate-5 ", 0}, Lookup{"", 0}}) {
+    EXPECT_EQ(lookup.expected, engine.FindNamed(lookup.name)) << lookup.name;
+  }
+}
+
 TEST_F(ScaleTest, TimersLeftAfterManyCancellationsArriveByDueTimeThenArmingOrder) {
   engine.Attach(5, "ProbeA");
   struct Left {
