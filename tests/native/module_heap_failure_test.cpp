@@ -24,7 +24,10 @@ using namespace scripts_test;
 using memory_engine::Message;
 namespace module_heap = memory_engine::module_heap;
 
-enum Outcome : unsigned { kRefused = 1, kReported = 2, kHarmless = 4 };
+// The ways a failed allocation may show, as bits.
+constexpr unsigned kRefused = 1;
+constexpr unsigned kReported = 2;
+constexpr unsigned kHarmless = 4;
 
 struct HeapCase {
   const char* script;
