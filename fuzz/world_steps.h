@@ -28,11 +28,12 @@
 #include "fuzz/fuzz_world.h"
 #include "fuzz/input_bytes.h"
 
-// Timers that keep relaying make a long advance slow, not wrong. A sequence
-// may make this many engine calls, counted by the engine's call log, which
-// the sequence does not clear: it stops after the step that passes them, and
-// an advance stops part way once it has.
-constexpr std::size_t kCallsPerSequence = 10000;
+// Timers that keep relaying make a long advance slow, not wrong, and so does
+// a relay loop until the module's limits stop it. A sequence may make this
+// many engine calls (Engine::CallsMade, never cleared during it): it stops
+// after the step that passes them, and an advance stops part way once it
+// has. Twice as many made a rich corpus run at two thirds of the speed.
+constexpr std::size_t kCallsPerSequence = 5000;
 
 struct StepDone {
   const char* name;           // what was done, for reports
