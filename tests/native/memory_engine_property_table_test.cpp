@@ -16,19 +16,19 @@ using memory_engine::Value;
 TEST(PropertyTableTest, NamesMatchAsCaseFoldedTexts) {
   struct Case {
     const char* stored;
-    ObjectId lookedUpOn;
     const char* lookedUp;
+    ObjectId lookedUpOn;
     bool found;
   };
   const Case cases[] = {
-      {"Locked", 7, "Locked", true},
-      {"Locked", 7, "LOCKED", true},
-      {"DesignNote", 7, "designnote", true},
-      {"Locked", 8, "Locked", false},
-      {"Locked", 7, "Lock", false},
-      {"Locked", 7, "Lockedx", false},
-      {"", 7, "", true},
-      {"", 7, "Locked", false},
+      {"Locked", "Locked", 7, true},
+      {"Locked", "LOCKED", 7, true},
+      {"DesignNote", "designnote", 7, true},
+      {"Locked", "Locked", 8, false},
+      {"Locked", "Lock", 7, false},
+      {"Locked", "Lockedx", 7, false},
+      {"", "", 7, true},
+      {"", "Locked", 7, false},
   };
   for (const Case& c : cases) {
     PropertyTable table;
