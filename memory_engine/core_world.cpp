@@ -9,11 +9,11 @@ constexpr char kLocked[] = "Locked";
 
 void Core::WriteProperty(ObjectId object, const std::string& property, std::optional<Value> value) {
   const bool lockProperty = EqualNoCase(property.c_str(), kLocked);
-  const bool wasLocked = lockProperty && IntegerOf(world.Property(object, property).value_or(Value{})) != 0;
+  const bool wasLocked = lockProperty && IntegerOf(world.Property(object, property.c_str()).value_or(Value{})) != 0;
   if (value) {
-    world.SetProperty(object, property, *value);
+    world.SetProperty(object, property.c_str(), *value);
   } else {
-    world.RemoveProperty(object, property);
+    world.RemoveProperty(object, property.c_str());
   }
   effects.Add(PropertyChanged{object, property, value});
   if (!lockProperty) {

@@ -142,7 +142,7 @@ void Engine::RemoveProperty(ObjectId object, const std::string& property) {
   core->WriteProperty(object, property, std::nullopt);
 }
 std::optional<Value> Engine::Property(ObjectId object, const std::string& property) const {
-  return core->world.Property(object, property);
+  return core->world.Property(object, property.c_str());
 }
 void Engine::SetDesignNote(ObjectId object, const std::string& note) { SetProperty(object, "DesignNote", note); }
 void Engine::SetLocked(ObjectId object, bool locked) { SetProperty(object, "Locked", locked ? 1 : 0); }

@@ -8,9 +8,9 @@ namespace memory_engine {
 
 HRESULT COM_CALL PropertyService::ReadProperty(cScrValue* out, ObjectId object, const char* property,
                                                const char* field) {
-  core.calls.Record("IPropertySrv::ReadProperty", {object}, {TextOf(property), TextOf(field)});
+  core.calls.Record("IPropertySrv::ReadProperty", {object}, {TextOrEmpty(property), TextOrEmpty(field)});
   core.ExpectPreset(IsPresetEmpty(*out) || IsPresetZero(*out), "IPropertySrv::ReadProperty");
-  const auto value = core.world.Property(object, TextOf(property));
+  const auto value = core.world.Property(object, TextOrEmpty(property));
   if (!value) {
     return kEngineFailure;
   }
@@ -26,8 +26,8 @@ HRESULT COM_CALL PropertyService::WriteProperty(ObjectId object, const char* pro
 }
 
 std::int32_t COM_CALL PropertyService::HasProperty(ObjectId object, const char* property) {
-  core.calls.Record("IPropertySrv::HasProperty", {object}, {TextOf(property)});
-  return core.world.Property(object, TextOf(property)) ? 1 : 0;
+  core.calls.Record("IPropertySrv::HasProperty", {object}, {TextOrEmpty(property)});
+  return core.world.Property(object, TextOrEmpty(property)) ? 1 : 0;
 }
 
 std::int32_t COM_CALL LockService::TestLocked(const ObjectId* object) {

@@ -66,14 +66,15 @@ std::int32_t COM_CALL ScriptManager::ScheduleMessage(std::int32_t receiver, cons
 }
 
 std::int32_t COM_CALL ScriptManager::HasDatum(const sScrDataTag* tag) {
-  core.calls.Record("IScriptHost::HasDatum", {tag->objectId}, {TextOf(tag->className), TextOf(tag->varName)});
-  return core.store.Has(tag->objectId, TextOf(tag->className), TextOf(tag->varName)) ? 1 : 0;
+  core.calls.Record("IScriptHost::HasDatum", {tag->objectId}, {TextOrEmpty(tag->className), TextOrEmpty(tag->varName)});
+  return core.store.Has(tag->objectId, TextOrEmpty(tag->className), TextOrEmpty(tag->varName)) ? 1 : 0;
 }
 
 HRESULT COM_CALL ScriptManager::ReadDatum(const sScrDataTag* tag, cScrValue* out) {
-  core.calls.Record("IScriptHost::ReadDatum", {tag->objectId}, {TextOf(tag->className), TextOf(tag->varName)});
+  core.calls.Record("IScriptHost::ReadDatum", {tag->objectId},
+                    {TextOrEmpty(tag->className), TextOrEmpty(tag->varName)});
   core.ExpectPreset(IsPresetZero(*out) || IsPresetEmpty(*out), "IScriptHost::ReadDatum");
-  const auto stored = core.store.Read(tag->objectId, TextOf(tag->className), TextOf(tag->varName));
+  const auto stored = core.store.Read(tag->objectId, TextOrEmpty(tag->className), TextOrEmpty(tag->varName));
   if (!stored) {
     return kNothingDone;
   }
@@ -83,8 +84,9 @@ HRESULT COM_CALL ScriptManager::ReadDatum(const sScrDataTag* tag, cScrValue* out
 }
 
 HRESULT COM_CALL ScriptManager::WriteDatum(const sScrDataTag* tag, const cScrValue* value) {
-  core.calls.Record("IScriptHost::WriteDatum", {tag->objectId}, {TextOf(tag->className), TextOf(tag->varName)});
-  core.store.Write(tag->objectId, TextOf(tag->className), TextOf(tag->varName), FromScrValue(*value));
+  core.calls.Record("IScriptHost::WriteDatum", {tag->objectId},
+                    {TextOrEmpty(tag->className), TextOrEmpty(tag->varName)});
+  core.store.Write(tag->objectId, TextOrEmpty(tag->className), TextOrEmpty(tag->varName), FromScrValue(*value));
   return S_OK;
 }
 

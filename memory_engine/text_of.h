@@ -7,4 +7,7 @@ namespace memory_engine {
 
 inline std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
 
+// The same without a copy, for lookups and logs.
+inline const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
 }  // namespace memory_engine

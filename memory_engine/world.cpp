@@ -9,14 +9,6 @@ namespace {
 constexpr int kMaxInheritanceDepth = 64;
 }  // namespace
 
-bool World::PropertyKeyLess::operator()(const std::pair<ObjectId, std::string>& a,
-                                        const std::pair<ObjectId, std::string>& b) const {
-  if (a.first != b.first) {
-    return a.first < b.first;
-  }
-  return NoCaseStringLess{}(a.second, b.second);
-}
-
 void World::Add(ObjectId id, const std::string& name, ObjectId archetype, bool metaproperty) {
   if (id == 0 || Exists(id)) {
     throw std::invalid_argument("object id " + std::to_string(id) + " is 0 or already used");
@@ -121,19 +113,13 @@ bool World::HasMetaproperty(ObjectId object, ObjectId metaproperty) const {
   return found != objects.end() && found->second.metaproperties.count(metaproperty) != 0;
 }
 
-std::optional<Value> World::Property(ObjectId object, const std::string& property) const {
-  const auto found = properties.find({object, property});
-  if (found == properties.end()) {
+std::optional<Value> World::Property(ObjectId object, const char* property) const {
+  const Value* value = properties.Find(object, property);
+  if (value == nullptr) {
     return std::nullopt;
   }
-  return found->second;
+  return *value;
 }
-
-void World::SetProperty(ObjectId object, const std::string& property, Value value) {
-  properties[{object, property}] = std::move(value);
-}
-
-void World::RemoveProperty(ObjectId object, const std::string& property) { properties.erase({object, property}); }
 
 std::int32_t World::DoorState(ObjectId door) const {
   const auto found = doorStates.find(door);

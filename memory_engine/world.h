@@ -12,6 +12,7 @@
 #include "engine/services.h"
 #include "memory_engine/name_index.h"
 #include "memory_engine/no_case.h"
+#include "memory_engine/property_table.h"
 #include "memory_engine/value.h"
 
 namespace memory_engine {
@@ -36,9 +37,11 @@ public:
   bool DetachMetaproperty(ObjectId object, ObjectId metaproperty);
   bool HasMetaproperty(ObjectId object, ObjectId metaproperty) const;
 
-  std::optional<Value> Property(ObjectId object, const std::string& property) const;
-  void SetProperty(ObjectId object, const std::string& property, Value value);
-  void RemoveProperty(ObjectId object, const std::string& property);
+  std::optional<Value> Property(ObjectId object, const char* property) const;
+  void SetProperty(ObjectId object, const char* property, Value value) {
+    properties.Set(object, property, std::move(value));
+  }
+  void RemoveProperty(ObjectId object, const char* property) { properties.Remove(object, property); }
 
   std::int32_t DoorState(ObjectId door) const;
   void SetDoorState(ObjectId door, std::int32_t state) { doorStates[door] = state; }
@@ -54,9 +57,6 @@ private:
     bool metaproperty = false;
     std::set<ObjectId> metaproperties;
   };
-  struct PropertyKeyLess {
-    bool operator()(const std::pair<ObjectId, std::string>& a, const std::pair<ObjectId, std::string>& b) const;
-  };
 
   void Add(ObjectId id, const std::string& name, ObjectId archetype, bool metaproperty);
   bool Inherits(ObjectId object, ObjectId archetype, int depth) const;
@@ -65,7 +65,7 @@ private:
   NameIndex byName;  // named objects only
   ObjectId nextObject = 1;
   ObjectId nextArchetype = -1;
-  std::map<std::pair<ObjectId, std::string>, Value, PropertyKeyLess> properties;
+  PropertyTable properties;
   std::map<ObjectId, std::int32_t> doorStates;
   std::map<std::string, std::int32_t, NoCaseStringLess> questVars;
 };
