@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/native/engine_fixture.h"
+#include "tests/native/script_main_paths.h"
 #include "tests/native/scripts_test_support.h"
 
 namespace {
@@ -153,55 +155,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, AllocationFailureTest, ::testing::ValuesIn(kCase
 // Numbers only cross on these paths: the engine allocates nothing, so there
 // is no allocation to fail.
 TEST(AllocationFailureTest, TheOtherMainPathsAllocateNothing) {
-  const struct {
-    const char* path;
-    void (*run)(Engine& engine, ObjectId self, ObjectId other);
-  } paths[] = {
-      {"UnlinkOnContained taken by the player",
-       [](Engine& engine, ObjectId self, ObjectId other) {
-         engine.CreateLink("ScriptParams", self, other, "Unlink");
-         engine.CreateLink("ControlDevice", other, self);
-         engine.Attach(self, "UnlinkOnContained");
-         engine.Send(self, "BeginScript");
-         engine.SendContained(self, memory_engine::kContainedEnter, engine.CreateObject("Player"));
-       }},
-      {"TolvaneValidator forwarding",
-       [](Engine& engine, ObjectId self, ObjectId other) {
-         engine.CreateLink("ScriptParams", self, other, "3");
-         engine.Attach(self, "TolvaneValidator");
-         engine.Send(self, "Validate", Int(3));
-         engine.Send(self, "TurnOn");
-       }},
-      {"TolvaneObjective started, turned on and rolling",
-       [](Engine& engine, ObjectId self, ObjectId other) {
-         engine.CreateLink("ControlDevice", self, other);
-         engine.Attach(self, "TolvaneObjective");
-         engine.SendSim(self, true);
-         engine.QueueRandomReal(0.99F);
-         engine.QueueRandomReal(0.0F);
-         engine.Send(self, "TurnOn");
-         engine.Advance(30000);
-       }},
-      {"TrapDisarmPlayer turned on and off",
-       [](Engine& engine, ObjectId self, ObjectId /*other*/) {
-         engine.CreateArchetypeWithId(-235, "swords");
-         const ObjectId player = engine.CreateObject("Player");
-         engine.PutInto(engine.CreateObject("sword", -235), player);
-         engine.Attach(self, "TrapDisarmPlayer");
-         engine.Send(self, "TurnOn");
-         engine.Send(self, "TurnOff");
-       }},
-      {"TrapRenderFlash turned on",
-       [](Engine& engine, ObjectId self, ObjectId other) {
-         engine.CreateObject("Player", engine.CreateArchetype("avatar"));
-         engine.CreateLink("RenderFlash", self, other);
-         engine.CreateLink("SoundDescription", self, engine.CreateObject("thunder"));
-         engine.Attach(self, "TrapRenderFlash");
-         engine.Send(self, "TurnOn");
-       }},
-  };
-  for (const auto& path : paths) {
-    SCOPED_TRACE(path.path);
+  const std::set<std::string> numbersOnly = {"UnlinkOnContained", "TolvaneValidator", "TolvaneObjective",
+                                             "TrapDisarmPlayer", "TrapRenderFlash"};
+  for (const ScriptMainPath& path : kScriptMainPaths) {
+    if (numbersOnly.count(path.script) == 0) {
+      continue;
+    }
+    SCOPED_TRACE(path.script);
     Engine engine;
     const ObjectId self = engine.CreateObject("self");
     const ObjectId other = engine.CreateObject("other");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -16,12 +15,12 @@
 
 #include "memory_engine/module_heap.h"
 #include "tests/native/engine_fixture.h"
+#include "tests/native/script_main_paths.h"
 #include "tests/native/scripts_test_support.h"
 
 namespace {
 
 using namespace scripts_test;
-using memory_engine::Message;
 namespace module_heap = memory_engine::module_heap;
 
 // The ways a failed allocation may show, as bits.
@@ -29,112 +28,14 @@ constexpr unsigned kRefused = 1;
 constexpr unsigned kReported = 2;
 constexpr unsigned kHarmless = 4;
 
-struct HeapCase {
-  const char* script;
-  void (*run)(Engine& engine, ObjectId self, ObjectId device);
-  unsigned allowed;  // the outcomes a failed allocation may have
-};
-
-std::ostream& operator<<(std::ostream& out, const HeapCase& c) { return out << c.script; }
-
-const HeapCase kCases[] = {
-    // Its targets are gathered in a list on the module's heap: a failure
-    // there fails the handler, which says so. (Natively the list grows in
-    // library code shared with the rest of the program, which counts on the
-    // program's heap; in the DLL it is the module's.)
-    {"TrapRandomness",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.CreateLink("ControlDevice", self, device);
-       engine.CreateLink("ControlDevice", self, engine.CreateObject("other device"));
-       engine.Attach(self, "TrapRandomness");
-       engine.Send(self, "TurnOn");
-     },
-     kRefused | kReported | kHarmless},
-    {"TrapRandomTimer",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.SetDesignNote(self, "min_time=10;max_time=20");
-       engine.CreateLink("ControlDevice", self, device);
-       engine.Attach(self, "TrapRandomTimer");
-       engine.Send(self, "TurnOn");
-       engine.Advance(20);
-     },
-     kRefused | kHarmless},
-    {"TrapRelayRepeat",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.SetDesignNote(self, "repeat=3;interval=100");
-       engine.CreateLink("ControlDevice", self, device);
-       engine.Attach(self, "TrapRelayRepeat");
-       engine.Send(self, "TurnOn");
-       engine.Advance(300);
-     },
-     kRefused | kHarmless},
-    {"UnlinkOnContained",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.CreateLink("ScriptParams", self, device, "Unlink");
-       engine.CreateLink("ControlDevice", device, self);
-       engine.Attach(self, "UnlinkOnContained");
-       engine.Send(self, "BeginScript");
-       engine.SendContained(self, memory_engine::kContainedEnter, engine.CreateObject("Player"));
-     },
-     kRefused | kHarmless},
-    {"DoorFrobInert",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.SetDesignNote(self, "breakable=1");
-       engine.CreateLink("ScriptParams", self, device, "FrobInert");
-       engine.AttachMetaproperty(device, engine.CreateMetaproperty("FrobInert"));
-       engine.Attach(self, "DoorFrobInert");
-       engine.Send(self, "Slain");
-     },
-     kRefused | kHarmless},
-    {"TolvaneObjective",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.CreateLink("ControlDevice", self, device);
-       engine.Attach(self, "TolvaneObjective");
-       engine.SendSim(self, true);
-       engine.Send(self, "TurnOn");
-       engine.Advance(30000);
-     },
-     kRefused | kHarmless},
-    {"TrapRenderFlash",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.CreateObject("Player", engine.CreateArchetype("avatar"));
-       engine.CreateLink("RenderFlash", self, device);
-       engine.CreateLink("SoundDescription", self, engine.CreateObject("thunder"));
-       engine.Attach(self, "TrapRenderFlash");
-       engine.Send(self, "TurnOn");
-     },
-     kRefused | kHarmless},
-    {"TrapDisarmPlayer",
-     [](Engine& engine, ObjectId self, ObjectId /*device*/) {
-       engine.CreateArchetypeWithId(-235, "swords");
-       const ObjectId player = engine.CreateObject("Player");
-       engine.PutInto(engine.CreateObject("sword", -235), player);
-       engine.Attach(self, "TrapDisarmPlayer");
-       engine.Send(self, "TurnOn");
-       engine.Send(self, "TurnOff");
-     },
-     kRefused | kHarmless},
-    {"TolvaneValidator",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.CreateLink("ScriptParams", self, device, "3");
-       engine.Attach(self, "TolvaneValidator");
-       engine.Send(self, "Validate", Int(3));
-       engine.Send(self, "TurnOn");
-     },
-     kRefused | kHarmless},
-    {"BloodSword",
-     [](Engine& engine, ObjectId self, ObjectId device) {
-       engine.SetDesignNote(self, "noflash=1");
-       engine.CreateLink("ParticleAttachement", device, self);
-       engine.Attach(self, "BloodSword");
-       engine.SetDatum(self, "cScr_BloodSword", "m_iInInventory", Int(1));
-       engine.Send(self, "FrobInvBegin");
-       Message physical("PhysMadePhysical", self);
-       physical.time = 0;
-       engine.Send(physical);
-     },
-     kRefused | kHarmless},
-};
+// The outcomes the module heap may have on each script's path. TrapRandomness
+// gathers its targets in a list on the module's heap: a failure there fails
+// the handler, which says so. (Natively the list grows in library code shared
+// with the rest of the program, which counts on the program's heap; in the
+// DLL it is the module's.)
+unsigned Allowed(const std::string& script) {
+  return script == "TrapRandomness" ? kRefused | kReported | kHarmless : kRefused | kHarmless;
+}
 
 std::string Text(const memory_engine::Value& value) {
   return std::visit(
@@ -176,29 +77,29 @@ struct PathRun {
 
 // failing: the ordinal, counted from the start of the path, of the module's
 // allocation that fails; 0 for none, and then `without` is not read.
-PathRun RunFailing(const HeapCase& c, std::size_t failing, const PathRun& without) {
+PathRun RunFailing(const ScriptMainPath& path, std::size_t failing, const PathRun& without) {
   Engine engine;
   const ObjectId self = engine.CreateObject("self");
   const ObjectId device = engine.CreateObject("device");
   const std::size_t before = module_heap::AllocationCount();
   module_heap::FailAllocation(failing);
 
-  c.run(engine, self, device);
+  path.run(engine, self, device);
 
   module_heap::FailAllocation(0);
   PathRun run{module_heap::AllocationCount() - before, engine.DebugLines().size(), Seen(engine)};
   if (failing != 0) {
-    run.outcome = engine.Instance(self, c.script) == nullptr ? kRefused
-                  : run.seen == without.seen                 ? kHarmless
-                  : run.debugLines == without.debugLines + 1 ? kReported
-                                                             : 0;
+    run.outcome = engine.Instance(self, path.script) == nullptr ? kRefused
+                  : run.seen == without.seen                    ? kHarmless
+                  : run.debugLines == without.debugLines + 1    ? kReported
+                                                                : 0;
   }
   engine.ReleaseScripts();
   EXPECT_TRUE(EngineBalanced(engine));
   return run;
 }
 
-class ModuleHeapFailureTest : public ::testing::TestWithParam<HeapCase> {};
+class ModuleHeapFailureTest : public ::testing::TestWithParam<ScriptMainPath> {};
 
 TEST_P(ModuleHeapFailureTest, EachAllocationOfThePathMayFail) {
   // The first instance of a class also builds the class's handler table,
@@ -210,12 +111,12 @@ TEST_P(ModuleHeapFailureTest, EachAllocationOfThePathMayFail) {
   for (std::size_t failing = 1; failing <= without.allocations; ++failing) {
     SCOPED_TRACE("failing allocation " + std::to_string(failing) + " of " + std::to_string(without.allocations));
     const PathRun run = RunFailing(GetParam(), failing, without);
-    EXPECT_NE(0U, run.outcome & GetParam().allowed) << "the script did this instead:\n"
-                                                    << run.seen << "of:\n"
-                                                    << without.seen;
+    EXPECT_NE(0U, run.outcome & Allowed(GetParam().script)) << "the script did this instead:\n"
+                                                            << run.seen << "of:\n"
+                                                            << without.seen;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ModuleHeapFailureTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Scripts, ModuleHeapFailureTest, ::testing::ValuesIn(kScriptMainPaths));
 
 }  // namespace
