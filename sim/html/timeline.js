@@ -587,18 +587,24 @@ function drawTimer(tm, n, out) {
   return true;
 }
 
+// Where an expectation's moment or window lies on the plot, at least
+// minWidth wide, so that one at a single moment can still be seen and pointed at.
+function expectationSpan(x, minWidth) {
+  const x0 = xOfTime(x.lo, 'start');
+  const x1 = xOfTime(x.hi, 'end');
+  if (x1 - x0 >= minWidth) {
+    return [x0, x1];
+  }
+  const c = (x0 + x1) / 2;
+  return [c - minWidth / 2, c + minWidth / 2];
+}
+
 // The expectations' band: each at its moment or over its window; its
 // label (the line in the level file) inside the box, or beside it when it
 // fits before its neighbours in the row.
 function drawExpectations(out) {
   const boxes = model.exps.map((x, n) => {
-    let x0 = xOfTime(x.lo, 'start');
-    let x1 = xOfTime(x.hi, 'end');
-    if (x1 - x0 < 10) {
-      const c = (x0 + x1) / 2;
-      x0 = c - 5;
-      x1 = c + 5;
-    }
+    const [x0, x1] = expectationSpan(x, 10);
     return {x, n, x0, x1};
   });
   const rows = new Map();
@@ -986,13 +992,7 @@ function highlight(x) {
     g.innerHTML = '';
     return;
   }
-  let x0 = xOfTime(x.lo, 'start');
-  let x1 = xOfTime(x.hi, 'end');
-  if (x1 - x0 < 6) {
-    const c = (x0 + x1) / 2;
-    x0 = c - 3;
-    x1 = c + 3;
-  }
+  const [x0, x1] = expectationSpan(x, 6);
   g.innerHTML = '<rect class="hilite' + (x.e.held ? '' : ' failed') + '" x="' + num(x0) + '" y="0" width="' +
       num(x1 - x0) + '" height="' + model.height + '"/>';
 }
