@@ -1,19 +1,12 @@
 #include "fuzz/engine_balance.h"
 
+#include <vector>
+
 #include "fuzz/fuzz_failure.h"
 
 std::optional<std::string> Imbalance(memory_engine::Engine& engine) {
-  if (engine.OutstandingReferences() != 0) {
-    return std::to_string(engine.OutstandingReferences()) + " references not given back";
-  }
-  if (const std::size_t blocks = engine.Allocator().LiveBlockCount(); blocks != 0) {
-    return std::to_string(blocks) + " allocator blocks live";
-  }
-  const auto problems = engine.Problems();
-  if (!problems.empty()) {
-    return "the engine saw misuse: " + problems.front();
-  }
-  return std::nullopt;
+  const std::vector<std::string> lines = engine.Imbalances().Lines(false);
+  return lines.empty() ? std::nullopt : std::optional<std::string>(lines.front());
 }
 
 void RequireBalanced(memory_engine::Engine& engine, const char* step) {

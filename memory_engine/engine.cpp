@@ -265,6 +265,17 @@ std::vector<std::string> Engine::Problems() const {
   return all;
 }
 
+Imbalance Engine::Imbalances() const {
+  Imbalance imbalance;
+  imbalance.serviceRefs = OutstandingServiceRefs();
+  imbalance.cursors = LiveCursors();
+  imbalance.references = OutstandingReferences();
+  imbalance.liveBlocks = core->allocator.LiveBlockSizes();
+  imbalance.unusedDraws = UnusedQueuedDraws();
+  imbalance.problems = Problems();
+  return imbalance;
+}
+
 void Engine::ClearProblems() {
   core->problems.clear();
   core->allocator.ClearProblems();

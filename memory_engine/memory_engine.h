@@ -114,6 +114,7 @@
 #include "memory_engine/call_log.h"
 #include "memory_engine/effect_log.h"
 #include "memory_engine/effects.h"
+#include "memory_engine/imbalance.h"
 #include "memory_engine/module_entry.h"
 #include "memory_engine/timer_queue.h"
 #include "memory_engine/tracking_allocator.h"
@@ -318,6 +319,8 @@ public:
   void KeepEffects(bool keep);
   TrackingAllocator& Allocator();
   std::vector<std::string> Problems() const;
+  // Everything above that should be back to zero, in one snapshot.
+  Imbalance Imbalances() const;
   // For a test that has checked the problems it provoked.
   void ClearProblems();
 

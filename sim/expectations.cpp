@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "sim/door_states.h"
 #include "sim/duration.h"
+#include "sim/event_kinds.h"
 #include "sim/quoted.h"
 
 namespace sim {
@@ -101,7 +103,8 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
   const ObjectId to = names.IdOf(expected.to.value);
   const ObjectId from = expected.from ? names.IdOf(expected.from->value) : 0;
   const auto isMessageToReceiver = [&](const TraceEvent& event) {
-    return event.kind == "message" && event.to == to && EqualNoCase(event.name.c_str(), expected.message.value.c_str());
+    return event.kind == event_kind::kMessage && event.to == to &&
+           EqualNoCase(event.name.c_str(), expected.message.value.c_str());
   };
   const auto matches = [&](const TraceEvent& event) {
     return isMessageToReceiver(event) && (!expected.from || event.from == from) &&
@@ -117,7 +120,7 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
   // whatever the receiver did get.
   telling.nothingMatched = [&] {
     const auto received =
-        Select(events, [&](const TraceEvent& event) { return event.kind == "message" && event.to == to; });
+        Select(events, [&](const TraceEvent& event) { return event.kind == event_kind::kMessage && event.to == to; });
     return Nearest(
         Select(events, isMessageToReceiver),
         "no such message; " + Quoted(expected.message.value) + " did arrive at " + expected.to.value + " at ",
@@ -155,7 +158,7 @@ Telling TellingOfKind(const std::vector<TraceEvent>& events, const std::function
 }  // namespace
 
 ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events) {
-  const auto isDebug = [](const TraceEvent& event) { return event.kind == "debug"; };
+  const auto isDebug = [](const TraceEvent& event) { return event.kind == event_kind::kDebug; };
   return CheckOccurrence(
       "a debug line with " + Quoted(expected.text.value), expected.timing, events,
       [&](const TraceEvent& event) {
@@ -195,11 +198,11 @@ struct StateWords {
   }
 
   void operator()(const DoorCheck& check) const {
-    static const char* const kStates[] = {"closed", "open", "closing", "opening"};
     const std::int32_t state = engine.DoorState(Id(check.door));
+    const char* name = NameOfDoorState(state);
     result.what = "door " + check.door.value + " is " + check.state.value;
     Compare("it is " + check.state.value,
-            "it is " + std::string(state >= 0 && state <= 3 ? kStates[state] : "in state " + std::to_string(state)));
+            "it is " + (name != nullptr ? std::string(name) : "in state " + std::to_string(state)));
   }
   void operator()(const LockedCheck& check) const {
     result.what = check.object.value + (check.locked ? " is locked" : " is unlocked");
@@ -247,6 +250,15 @@ struct StateWords {
   }
 };
 
+// The latest moment an expectation names.
+struct Latest {
+  std::int64_t operator()(const StateExpectation& state) const { return state.at.value_or(0); }
+  template <class Traced>
+  std::int64_t operator()(const Traced& traced) const {
+    return traced.timing.window ? traced.timing.window->to : 0;
+  }
+};
+
 }  // namespace
 
 ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
@@ -257,6 +269,27 @@ ExpectationResult CheckState(const StateExpectation& expected, const memory_engi
   result.what += " at " + FormatDuration(engine.Now());
   result.account += " at " + FormatDuration(engine.Now());
   return result;
+}
+
+std::int64_t LatestMoment(const Expected& expected) { return std::visit(Latest{}, expected); }
+
+std::optional<ExpectationResult> CheckTrace(const Expected& expected, const std::vector<TraceEvent>& events,
+                                            const ObjectNames& names) {
+  struct Check {
+    const std::vector<TraceEvent>& events;
+    const ObjectNames& names;
+    std::optional<ExpectationResult> operator()(const MessageExpectation& message) const {
+      return CheckMessage(message, events, names);
+    }
+    std::optional<ExpectationResult> operator()(const DebugExpectation& debug) const {
+      return CheckDebug(debug, events);
+    }
+    std::optional<ExpectationResult> operator()(const EffectExpectation& effect) const {
+      return CheckEffect(effect, events, names);
+    }
+    std::optional<ExpectationResult> operator()(const StateExpectation& /*unused*/) const { return std::nullopt; }
+  };
+  return std::visit(Check{events, names}, expected);
 }
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "memory_engine/memory_engine.h"
@@ -17,6 +18,13 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
 ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events);
 ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vector<TraceEvent>& events,
                               const ObjectNames& names);
+// The latest moment an expectation names; 0 when it names none.
+std::int64_t LatestMoment(const Expected& expected);
+// Checks an expectation against the complete trace; none for a state check,
+// which is made at its moment.
+std::optional<ExpectationResult> CheckTrace(const Expected& expected, const std::vector<TraceEvent>& events,
+                                            const ObjectNames& names);
+
 ExpectationResult CheckState(const StateExpectation& expected, const memory_engine::Engine& engine,
                              const ObjectNames& names);
 

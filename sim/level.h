@@ -104,10 +104,13 @@ struct SaveReloadAction {};
 using Action = std::variant<SimAction, SendAction, TakeAction, DropAction, PutAction, LockAction, DoorAction,
                             SlayAction, DestroyAction, QuestAction, SaveReloadAction>;
 
+struct StepKind;  // sim/step_kinds.h: how the step is read, told and done
+
 struct Step {
   Located<std::int64_t> at;  // ms
   Action action;
   SourcePos pos;
+  const StepKind* kind = nullptr;
 };
 
 // When a message or debug line is expected.
@@ -186,8 +189,10 @@ struct StateExpectation {
   StateCheck check;
 };
 
+using Expected = std::variant<MessageExpectation, DebugExpectation, EffectExpectation, StateExpectation>;
+
 struct Expectation {
-  std::variant<MessageExpectation, DebugExpectation, EffectExpectation, StateExpectation> what;
+  Expected what;
   SourcePos pos;
 };
 

@@ -4,76 +4,52 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/door_states.h"
+#include "sim/expect_kinds.h"
 #include "sim/level_references.h"
 #include "sim/nearest.h"
+#include "sim/step_kinds.h"
 #include "sim/toml_fields.h"
 
 namespace sim {
 
 namespace {
 
-// The tables a step may name, with the keys that go with each action.
-struct ActionKeys {
-  const char* action;
-  std::vector<std::string> companions;
-};
-const std::vector<ActionKeys> kStepActions = {{"sim", {}},        {"send", {"to", "from", "data"}},
-                                              {"take", {}},       {"drop", {}},
-                                              {"put", {"into"}},  {"lock", {}},
-                                              {"unlock", {}},     {"open", {}},
-                                              {"close", {}},      {"slay", {}},
-                                              {"destroy", {}},    {"quest", {}},
-                                              {"save_reload", {}}};
-
-const std::vector<ActionKeys> kExpectKinds = {{"message", {"to", "from", "data", "at", "within", "never"}},
-                                              {"debug", {"at", "within", "never"}},
-                                              {"effect", {"object", "name", "at", "within", "never"}},
-                                              {"door", {"state", "at"}},
-                                              {"locked", {"value", "at"}},
-                                              {"link", {"from", "to", "data", "exists", "at"}},
-                                              {"contains", {"item", "exists", "at"}},
-                                              {"property", {"object", "value", "exists", "at"}},
-                                              {"metaproperty", {"object", "exists", "at"}},
-                                              {"stored", {"object", "class", "value", "exists", "at"}}};
-
-// What an "effect" expectation can look for: the trace's kinds of event
-// other than messages, debug lines, steps and problems.
-const std::vector<std::string> kEffectKinds = {"link_created",   "link_destroyed",  "property",        "metaproperty",
-                                               "door",           "timer_scheduled", "timer_cancelled", "sound",
-                                               "sounds_stopped", "camera",          "flash",           "particles"};
-
 // The first key of the table that is one of the choices, and whether a
 // second one is there too.
-std::vector<const ActionKeys*> Present(const Fields& fields, const std::vector<ActionKeys>& choices) {
-  std::vector<const ActionKeys*> present;
-  for (const ActionKeys& choice : choices) {
-    if (fields.Has(choice.action)) {
+template <class Kind>
+std::vector<const Kind*> Present(const Fields& fields, const std::vector<Kind>& choices) {
+  std::vector<const Kind*> present;
+  for (const Kind& choice : choices) {
+    if (fields.Has(choice.name)) {
       present.push_back(&choice);
     }
   }
   return present;
 }
 
-std::string ChoiceList(const std::vector<ActionKeys>& choices) {
+template <class Kind>
+std::string ChoiceList(const std::vector<Kind>& choices) {
   std::string list;
-  for (const ActionKeys& choice : choices) {
-    list += (list.empty() ? "" : ", ") + std::string(choice.action);
+  for (const Kind& choice : choices) {
+    list += (list.empty() ? "" : ", ") + std::string(choice.name);
   }
   return list;
 }
 
 // Every action and companion key, for suggestions when no action is known.
-std::vector<std::string> AllKeys(const std::vector<ActionKeys>& choices, std::vector<std::string> keys) {
-  for (const ActionKeys& choice : choices) {
-    keys.emplace_back(choice.action);
+template <class Kind>
+std::vector<std::string> AllKeys(const std::vector<Kind>& choices, std::vector<std::string> keys) {
+  for (const Kind& choice : choices) {
+    keys.emplace_back(choice.name);
     keys.insert(keys.end(), choice.companions.begin(), choice.companions.end());
   }
   return keys;
 }
 
 // The one kind of a step or expectation; reports none or several.
-const ActionKeys* OneOf(Fields& fields, const std::vector<ActionKeys>& choices, const char* noun,
-                        Diagnostics& diagnostics) {
+template <class Kind>
+const Kind* OneOf(Fields& fields, const std::vector<Kind>& choices, const char* noun, Diagnostics& diagnostics) {
   const auto present = Present(fields, choices);
   if (present.empty()) {
     diagnostics.Error(fields.Pos(),
@@ -81,9 +57,9 @@ const ActionKeys* OneOf(Fields& fields, const std::vector<ActionKeys>& choices, 
     return nullptr;
   }
   if (present.size() > 1) {
-    diagnostics.Error(fields.KeyPos(present[1]->action), "this " + std::string(noun) + " has two actions, \"" +
-                                                             present[0]->action + "\" and \"" + present[1]->action +
-                                                             "\"; split it into two " + noun + "s");
+    diagnostics.Error(fields.KeyPos(present[1]->name), "this " + std::string(noun) + " has two actions, \"" +
+                                                           present[0]->name + "\" and \"" + present[1]->name +
+                                                           "\"; split it into two " + noun + "s");
     return nullptr;
   }
   return present[0];
@@ -104,7 +80,7 @@ public:
     }
     level.metaproperties = top.TextList("metaproperties");
     if (const toml::table* quest = top.Table("quest")) {
-      level.quest = QuestVars(*quest);
+      level.quest = ReadQuestVars(*quest, diagnostics);
     }
     EachTable(root, "archetype", [&](Fields& fields) { ReadArchetype(fields); });
     EachTable(root, "object", [&](Fields& fields) { ReadObject(fields); });
@@ -130,23 +106,6 @@ private:
       Fields fields(*table.as_table(), "[[" + name + "]]", diagnostics);
       readOne(fields);
     }
-  }
-
-  std::vector<QuestVarDecl> QuestVars(const toml::table& table) {
-    std::vector<QuestVarDecl> vars;
-    for (const auto& [key, node] : table) {
-      const std::string name(key.str());
-      const auto value = ReadValue(node, name, diagnostics);
-      if (!value) {
-        continue;
-      }
-      if (const auto* integer = std::get_if<std::int32_t>(&value->value)) {
-        vars.push_back(QuestVarDecl{{name, PosOf(key.source())}, {*integer, value->pos}});
-      } else {
-        diagnostics.Error(value->pos, "quest variable \"" + name + "\" must be an integer");
-      }
-    }
-    return vars;
   }
 
   void ReadArchetype(Fields& fields) {
@@ -177,7 +136,7 @@ private:
     object.note = fields.Text("note");
     object.locked = fields.Bool("locked");
     object.door = fields.Text("door");
-    if (object.door && object.door->value != "closed" && object.door->value != "open") {
+    if (object.door && !(DoorStateNamed(object.door->value) && AtRest(*DoorStateNamed(object.door->value)))) {
       diagnostics.Error(object.door->pos, "\"door\" is \"closed\" or \"open\", not \"" + object.door->value + "\"");
     }
     object.contains = fields.TextList("contains");
@@ -208,228 +167,41 @@ private:
   }
 
   // Keys of the action's own and "at"; reports the others.
-  static std::vector<std::string> KeysOf(const ActionKeys* kind, const std::vector<ActionKeys>& choices,
+  template <class Kind>
+  static std::vector<std::string> KeysOf(const Kind* kind, const std::vector<Kind>& choices,
                                          std::vector<std::string> always) {
     if (kind == nullptr) {
       return AllKeys(choices, std::move(always));
     }
-    always.emplace_back(kind->action);
+    always.emplace_back(kind->name);
     always.insert(always.end(), kind->companions.begin(), kind->companions.end());
     return always;
   }
 
   void ReadStep(Fields& fields) {
-    const ActionKeys* kind = OneOf(fields, kStepActions, "step", diagnostics);
-    fields.Allow(KeysOf(kind, kStepActions, {"at"}));
+    const StepKind* kind = OneOf(fields, StepKinds(), "step", diagnostics);
+    fields.Allow(KeysOf(kind, StepKinds(), {"at"}));
     const auto at = fields.Time("at", true);
     if (kind == nullptr) {
       return;
     }
-    auto action = ReadAction(fields, kind->action);
+    StepReading reading{fields, diagnostics, kind->name};
+    auto action = kind->read(reading);
     if (at && action) {
-      level.steps.push_back(Step{*at, std::move(*action), fields.Pos()});
+      level.steps.push_back(Step{*at, std::move(*action), fields.Pos(), kind});
     }
-  }
-
-  std::optional<Action> ReadAction(Fields& fields, const std::string& kind) {
-    if (kind == "sim") {
-      const auto state = fields.Text("sim");
-      if (state && (state->value == "start" || state->value == "stop")) {
-        return SimAction{state->value == "start"};
-      }
-      if (state) {
-        diagnostics.Error(state->pos, "\"sim\" is \"start\" or \"stop\", not \"" + state->value + "\"");
-      }
-      return std::nullopt;
-    }
-    if (kind == "send") {
-      auto message = fields.Text("send");
-      auto to = fields.Text("to", true);
-      if (!message || !to) {
-        return std::nullopt;
-      }
-      return SendAction{*message, *to, fields.Text("from"), fields.Value("data")};
-    }
-    if (kind == "put") {
-      auto item = fields.Text("put");
-      auto into = fields.Text("into", true);
-      if (!item || !into) {
-        return std::nullopt;
-      }
-      return PutAction{*item, *into};
-    }
-    if (kind == "quest") {
-      const toml::table* vars = fields.Table("quest");
-      if (vars == nullptr) {
-        return std::nullopt;
-      }
-      return QuestAction{QuestVars(*vars)};
-    }
-    if (kind == "save_reload") {
-      const auto flag = fields.Bool("save_reload");
-      if (flag && !flag->value) {
-        diagnostics.Error(flag->pos, "\"save_reload\" only takes true; remove the step to skip it");
-      }
-      return flag && flag->value ? std::optional<Action>(SaveReloadAction{}) : std::nullopt;
-    }
-    const auto object = fields.Text(kind);
-    if (!object) {
-      return std::nullopt;
-    }
-    if (kind == "take") {
-      return TakeAction{*object};
-    }
-    if (kind == "drop") {
-      return DropAction{*object};
-    }
-    if (kind == "lock" || kind == "unlock") {
-      return LockAction{*object, kind == "lock"};
-    }
-    if (kind == "open" || kind == "close") {
-      return DoorAction{*object, kind == "open"};
-    }
-    if (kind == "slay") {
-      return SlayAction{*object};
-    }
-    return DestroyAction{*object};
-  }
-
-  Timing ReadTiming(Fields& fields) {
-    Timing timing;
-    const auto at = fields.Time("at");
-    timing.window = fields.Window("within");
-    if (at && timing.window) {
-      diagnostics.Error(fields.KeyPos("within"), "give \"at\" or \"within\", not both");
-    }
-    if (at) {
-      timing.window = TimeWindow{at->value, at->value};
-    }
-    if (const auto never = fields.Bool("never")) {
-      timing.never = never->value;
-      if (at && never->value) {
-        diagnostics.Error(never->pos, "\"never\" goes with \"within\" or alone, not with \"at\"");
-      }
-    }
-    return timing;
-  }
-
-  bool KnownEffect(const Located<std::string>& kind) {
-    if (std::find(kEffectKinds.begin(), kEffectKinds.end(), kind.value) != kEffectKinds.end()) {
-      return true;
-    }
-    std::string list;
-    for (const std::string& known : kEffectKinds) {
-      list += (list.empty() ? "" : ", ") + known;
-    }
-    diagnostics.Error(kind.pos, "no effect is called \"" + kind.value + "\"" + DidYouMean(kind.value, kEffectKinds) +
-                                    "; the effects are " + list);
-    return false;
-  }
-
-  // A flag that defaults to true, e.g. "exists".
-  static bool FlagOr(const std::optional<Located<bool>>& flag, bool otherwise) {
-    return flag ? flag->value : otherwise;
   }
 
   void ReadExpectation(Fields& fields) {
-    const ActionKeys* kind = OneOf(fields, kExpectKinds, "expectation", diagnostics);
-    fields.Allow(KeysOf(kind, kExpectKinds, {}));
+    const ExpectKind* kind = OneOf(fields, ExpectKinds(), "expectation", diagnostics);
+    fields.Allow(KeysOf(kind, ExpectKinds(), {}));
     if (kind == nullptr) {
       return;
     }
-    const std::string what = kind->action;
-    auto subject = fields.Text(what);
-    std::optional<Expectation> expectation;
-    if (what == "message") {
-      auto to = fields.Text("to", true);
-      Timing timing = ReadTiming(fields);
-      if (subject && to) {
-        expectation = Expectation{MessageExpectation{*subject, *to, fields.Text("from"), fields.Value("data"), timing},
-                                  fields.Pos()};
-      }
-    } else if (what == "debug") {
-      Timing timing = ReadTiming(fields);
-      if (subject) {
-        expectation = Expectation{DebugExpectation{*subject, timing}, fields.Pos()};
-      }
-    } else if (what == "effect") {
-      Timing timing = ReadTiming(fields);
-      if (subject && KnownEffect(*subject)) {
-        expectation =
-            Expectation{EffectExpectation{*subject, fields.Text("object"), fields.Text("name"), timing}, fields.Pos()};
-      }
-    } else {
-      const auto at = fields.Time("at");
-      auto check = ReadStateCheck(fields, what, subject);
-      if (check) {
-        expectation = Expectation{StateExpectation{at ? std::optional(at->value) : std::nullopt, std::move(*check)},
-                                  fields.Pos()};
-      }
+    ExpectReading reading{fields, diagnostics, fields.Text(kind->name)};
+    if (auto what = kind->read(reading)) {
+      level.expectations.push_back(Expectation{std::move(*what), fields.Pos()});
     }
-    if (expectation) {
-      level.expectations.push_back(std::move(*expectation));
-    }
-  }
-
-  std::optional<StateCheck> ReadStateCheck(Fields& fields, const std::string& what,
-                                           const std::optional<Located<std::string>>& subject) {
-    if (what == "locked") {
-      const auto object = fields.Text("locked");
-      const auto value = fields.Bool("value");
-      return object ? std::optional<StateCheck>(LockedCheck{*object, FlagOr(value, true)}) : std::nullopt;
-    }
-    if (what == "door") {
-      const auto state = fields.Text("state", true);
-      if (state && state->value != "closed" && state->value != "open" && state->value != "closing" &&
-          state->value != "opening") {
-        diagnostics.Error(state->pos, "\"state\" is one of \"closed\", \"open\", \"closing\", \"opening\"");
-        return std::nullopt;
-      }
-      return subject && state ? std::optional<StateCheck>(DoorCheck{*subject, *state}) : std::nullopt;
-    }
-    const bool exists = FlagOr(fields.Bool("exists"), true);
-    if (what == "link") {
-      const auto from = fields.Text("from", true);
-      const auto to = fields.Text("to", true);
-      return subject && from && to
-                 ? std::optional<StateCheck>(LinkCheck{*subject, *from, *to, fields.Text("data"), exists})
-                 : std::nullopt;
-    }
-    if (what == "contains") {
-      const auto item = fields.Text("item", true);
-      return subject && item ? std::optional<StateCheck>(ContainsCheck{*subject, *item, exists}) : std::nullopt;
-    }
-    const auto object = fields.Text("object", true);
-    if (what == "metaproperty") {
-      return subject && object ? std::optional<StateCheck>(MetapropertyCheck{*object, *subject, exists}) : std::nullopt;
-    }
-    if (what == "property") {
-      auto value = RequiredUnlessAbsent(fields, exists, fields.Value("value"));
-      if (!subject || !object || (exists && !value)) {
-        return std::nullopt;
-      }
-      return PropertyCheck{*object, *subject, value};
-    }
-    // stored
-    const auto className = fields.Text("class", true);
-    auto value = RequiredUnlessAbsent(fields, exists, fields.Int32("value"));
-    if (!subject || !object || !className || (exists && !value)) {
-      return std::nullopt;
-    }
-    return StoredCheck{*object, *className, *subject, value};
-  }
-
-  // A check of a value needs the value unless it checks for its absence.
-  template <class T>
-  std::optional<T> RequiredUnlessAbsent(Fields& fields, bool exists, std::optional<T> value) {
-    if (exists && !value && !fields.Has("value")) {
-      diagnostics.Error(fields.Pos(), fields.What() + " needs a \"value\", or exists = false");
-    }
-    if (!exists && value) {
-      diagnostics.Error(fields.KeyPos("value"), "a \"value\" cannot be checked with exists = false; remove one");
-      return std::nullopt;
-    }
-    return value;
   }
 
   Diagnostics& diagnostics;

@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "memory_engine/no_case.h"
 #include "sim/nearest.h"
+#include "sim/step_kinds.h"
 
 namespace sim {
 
@@ -111,29 +112,6 @@ void CheckScripts(const ObjectDecl& object, const std::vector<std::string>& scri
   }
 }
 
-struct StepNames {
-  Names& names;
-  void operator()(const SimAction& /*unused*/) const {}
-  void operator()(const SendAction& send) const {
-    names.Use(send.to, "to", kObject);
-    if (send.from) {
-      names.Use(*send.from, "from", kObject);
-    }
-  }
-  void operator()(const TakeAction& take) const { names.Use(take.item, "take", kObject); }
-  void operator()(const DropAction& drop) const { names.Use(drop.item, "drop", kObject); }
-  void operator()(const PutAction& put) const {
-    names.Use(put.item, "put", kObject);
-    names.Use(put.into, "into", kObject);
-  }
-  void operator()(const LockAction& lock) const { names.Use(lock.object, lock.locked ? "lock" : "unlock", kObject); }
-  void operator()(const DoorAction& door) const { names.Use(door.door, door.open ? "open" : "close", kObject); }
-  void operator()(const SlayAction& slay) const { names.Use(slay.object, "slay", kObject); }
-  void operator()(const DestroyAction& destroy) const { names.Use(destroy.object, "destroy", kObject); }
-  void operator()(const QuestAction& /*unused*/) const {}
-  void operator()(const SaveReloadAction& /*unused*/) const {}
-};
-
 struct CheckNames {
   Names& names;
   void operator()(const DoorCheck& check) const { names.Use(check.door, "door", kObject); }
@@ -237,7 +215,9 @@ void CheckReferences(const Level& level, const std::vector<std::string>& scriptN
     names.Use(link.to, "to", kAnything);
   }
   for (const Step& step : level.steps) {
-    std::visit(StepNames{names}, step.action);
+    for (const auto& [key, object] : step.kind->objects(step.action)) {
+      names.Use(*object, key, kObject);
+    }
     if (std::holds_alternative<TakeAction>(step.action) && !names.Has("Player")) {
       diagnostics.Error(step.pos,
                         "\"take\" gives the item to the object named \"Player\", and the level has none; "

@@ -5,7 +5,9 @@
 
 #include "memory_engine/memory_engine.h"
 #include "sim/duration.h"
+#include "sim/event_kinds.h"
 #include "sim/expectations.h"
+#include "sim/step_kinds.h"
 #include "sim/world_builder.h"
 
 namespace sim {
@@ -21,44 +23,10 @@ std::int64_t EndOf(const Level& level) {
     end = std::max(end, step.at.value);
   }
   for (const Expectation& expectation : level.expectations) {
-    if (const auto* message = std::get_if<MessageExpectation>(&expectation.what)) {
-      end = std::max(end, message->timing.window ? message->timing.window->to : 0);
-    } else if (const auto* debug = std::get_if<DebugExpectation>(&expectation.what)) {
-      end = std::max(end, debug->timing.window ? debug->timing.window->to : 0);
-    } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
-      end = std::max(end, effect->timing.window ? effect->timing.window->to : 0);
-    } else if (const auto* state = std::get_if<StateExpectation>(&expectation.what)) {
-      end = std::max(end, state->at.value_or(0));
-    }
+    end = std::max(end, LatestMoment(expectation.what));
   }
   return end;
 }
-
-// A step's words in the trace, e.g. send "TurnOn" from Lever to VaultTimer.
-struct StepWords {
-  std::string operator()(const SimAction& sim) const { return std::string("sim ") + (sim.starting ? "start" : "stop"); }
-  std::string operator()(const SendAction& send) const {
-    return "send \"" + send.message.value + "\"" + (send.from ? " from " + send.from->value : "") + " to " +
-           send.to.value + (send.data ? " (" + ValueText(send.data->value) + ")" : "");
-  }
-  std::string operator()(const TakeAction& take) const { return "the player takes " + take.item.value; }
-  std::string operator()(const DropAction& drop) const { return "drop " + drop.item.value; }
-  std::string operator()(const PutAction& put) const { return "put " + put.item.value + " into " + put.into.value; }
-  std::string operator()(const LockAction& lock) const {
-    return (lock.locked ? "lock " : "unlock ") + lock.object.value;
-  }
-  std::string operator()(const DoorAction& door) const { return (door.open ? "open " : "close ") + door.door.value; }
-  std::string operator()(const SlayAction& slay) const { return "slay " + slay.object.value; }
-  std::string operator()(const DestroyAction& destroy) const { return "destroy " + destroy.object.value; }
-  std::string operator()(const QuestAction& quest) const {
-    std::string words = "quest";
-    for (const QuestVarDecl& var : quest.vars) {
-      words += " " + var.name.value + " = " + std::to_string(var.value.value);
-    }
-    return words;
-  }
-  std::string operator()(const SaveReloadAction& /*unused*/) const { return "save and reload"; }
-};
 
 class Run {
 public:
@@ -72,6 +40,7 @@ public:
 
   RunResult Go() {
     result.names = BuildWorld(level, engine);
+    scripted = ScriptedObjects();
     // Setting the world up is not part of what the scripts did.
     engine.ClearEffects();
     logged = 0;
@@ -119,7 +88,7 @@ private:
   }
 
   void BeginScripts() {
-    for (const ObjectId object : ScriptedObjects()) {
+    for (const ObjectId object : scripted) {
       engine.Send(object, "BeginScript");
     }
   }
@@ -174,79 +143,22 @@ private:
   }
 
   void Perform(const Step& step) {
-    StepEvent(StepName(step.action), std::visit(StepWords{}, step.action));
-    std::visit([this](const auto& action) { Do(action); }, step.action);
+    StepScene scene{engine, result.names, scripted, [this] { BeginScripts(); }};
+    StepEvent(step.kind->name, step.kind->describe(step.action));
+    step.kind->perform(step.action, scene);
     Settle(1, "the step at line " + std::to_string(step.pos.line));
     if (reloadAfterEveryStep) {
-      StepEvent("save_reload", StepWords{}(SaveReloadAction{}));
-      Do(SaveReloadAction{});
+      const StepKind& reload = StepKindNamed("save_reload");
+      const Action saveReload = SaveReloadAction{};
+      StepEvent(reload.name, reload.describe(saveReload));
+      reload.perform(saveReload, scene);
       Settle(1, "the save and reload after the step at line " + std::to_string(step.pos.line));
     }
   }
 
-  // The step's key in the level file.
-  static std::string StepName(const Action& action) {
-    if (const auto* lock = std::get_if<LockAction>(&action)) {
-      return lock->locked ? "lock" : "unlock";
-    }
-    if (const auto* door = std::get_if<DoorAction>(&action)) {
-      return door->open ? "open" : "close";
-    }
-    static const char* const kNames[] = {"sim",  "send", "take",    "drop",  "put",        "lock",
-                                         "open", "slay", "destroy", "quest", "save_reload"};
-    return kNames[action.index()];
-  }
-
-  ObjectId Id(const Located<std::string>& name) const { return result.names.IdOf(name.value); }
-
-  void Do(const SimAction& sim) {
-    for (const ObjectId object : ScriptedObjects()) {
-      engine.SendSim(object, sim.starting);
-    }
-  }
-  void Do(const SendAction& send) {
-    memory_engine::Message message(send.message.value, Id(send.to), send.from ? Id(*send.from) : 0);
-    if (send.data) {
-      message.data1 = send.data->value;
-    }
-    engine.Send(message);
-  }
-  void Do(const TakeAction& take) { engine.PutInto(Id(take.item), result.names.IdOf("Player")); }
-  void Do(const DropAction& drop) { engine.TakeOut(Id(drop.item)); }
-  void Do(const PutAction& put) { engine.PutInto(Id(put.item), Id(put.into)); }
-  void Do(const LockAction& lock) { engine.SetLocked(Id(lock.object), lock.locked); }
-  void Do(const DoorAction& door) {
-    if (door.open) {
-      engine.OpenDoor(Id(door.door));
-    } else {
-      engine.CloseDoor(Id(door.door));
-    }
-  }
-  void Do(const SlayAction& slay) { engine.Send(Id(slay.object), "Slain"); }
-  void Do(const DestroyAction& destroy) {
-    // The object hears of it first; then its links go with it.
-    const ObjectId object = Id(destroy.object);
-    engine.Send(object, "Destroy");
-    for (const auto& link : engine.Links({}, object, 0)) {
-      engine.DestroyLink(link.id);
-    }
-    for (const auto& link : engine.Links({}, 0, object)) {
-      engine.DestroyLink(link.id);
-    }
-  }
-  void Do(const QuestAction& quest) {
-    for (const QuestVarDecl& var : quest.vars) {
-      engine.SetQuestVar(var.name.value, var.value.value);
-    }
-  }
-  void Do(const SaveReloadAction& /*unused*/) {
-    engine.SaveAndReload();
-    BeginScripts();
-  }
-
   void StepEvent(const std::string& name, const std::string& words) {
     Settle(0, "the previous step");
-    AddEvent("step", name, "step: " + words);
+    AddEvent(event_kind::kStep, name, "step: " + words);
   }
 
   // An event of the run itself, at the top of the trace.
@@ -269,19 +181,20 @@ private:
   }
 
   void CheckBalance(const std::string& after, bool final) {
-    for (const std::string& problem : engine.Problems()) {
+    const memory_engine::Imbalance imbalance = engine.Imbalances();
+    for (const std::string& problem : imbalance.problems) {
       Fault("the engine saw misuse: " + problem);
     }
     engine.ClearProblems();
-    const std::int32_t references =
-        final ? engine.OutstandingReferences() : engine.OutstandingServiceRefs() + engine.LiveCursors();
+    // While the scripts live they hold their manager and allocator.
+    const std::int32_t references = final ? imbalance.references : imbalance.serviceRefs + imbalance.cursors;
     if (references != reportedReferences) {
       reportedReferences = references;
       if (references != 0) {
         Fault(std::to_string(references) + " engine references not given back after " + after);
       }
     }
-    const std::size_t blocks = engine.Allocator().LiveBlockCount();
+    const std::size_t blocks = imbalance.liveBlocks.size();
     if (blocks != reportedBlocks) {
       reportedBlocks = blocks;
       if (blocks != 0) {
@@ -292,22 +205,15 @@ private:
 
   void Fault(const std::string& text) {
     result.faults.push_back(text);
-    AddEvent("problem", text, "problem: " + text);
+    AddEvent(event_kind::kProblem, text, "problem: " + text);
   }
 
   void CheckAfterRun(const Expectation& expectation) {
-    ExpectationResult checked;
-    if (const auto* message = std::get_if<MessageExpectation>(&expectation.what)) {
-      checked = CheckMessage(*message, result.events, result.names);
-    } else if (const auto* debug = std::get_if<DebugExpectation>(&expectation.what)) {
-      checked = CheckDebug(*debug, result.events);
-    } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
-      checked = CheckEffect(*effect, result.events, result.names);
-    } else {
-      return;  // checked at its moment
+    // A state check was made at its moment.
+    if (auto checked = CheckTrace(expectation.what, result.events, result.names)) {
+      checked->pos = expectation.pos;
+      result.expectations.push_back(std::move(*checked));
     }
-    checked.pos = expectation.pos;
-    result.expectations.push_back(std::move(checked));
   }
 
   const Level& level;
@@ -315,6 +221,7 @@ private:
   std::function<void(const Engine&, const ObjectNames&)> inspect;
   const bool reloadAfterEveryStep;
   RunResult result;
+  std::vector<ObjectId> scripted;  // the objects with scripts, in file order
   std::size_t logged = 0;
   std::int32_t reportedReferences = 0;
   std::size_t reportedBlocks = 0;

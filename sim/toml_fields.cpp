@@ -226,4 +226,21 @@ const toml::table* Fields::Table(const std::string& key) {
   return nullptr;
 }
 
+std::vector<QuestVarDecl> ReadQuestVars(const toml::table& table, Diagnostics& diagnostics) {
+  std::vector<QuestVarDecl> vars;
+  for (const auto& [key, node] : table) {
+    const std::string name(key.str());
+    const auto value = ReadValue(node, name, diagnostics);
+    if (!value) {
+      continue;
+    }
+    if (const auto* integer = std::get_if<std::int32_t>(&value->value)) {
+      vars.push_back(QuestVarDecl{{name, PosOf(key.source())}, {*integer, value->pos}});
+    } else {
+      diagnostics.Error(value->pos, "quest variable \"" + name + "\" must be an integer");
+    }
+  }
+  return vars;
+}
+
 }  // namespace sim

@@ -60,4 +60,7 @@ private:
 std::optional<Located<memory_engine::Value>> ReadValue(const toml::node& node, const std::string& key,
                                                        Diagnostics& diagnostics);
 
+// Reads a table of quest variables, each an integer.
+std::vector<QuestVarDecl> ReadQuestVars(const toml::table& table, Diagnostics& diagnostics);
+
 }  // namespace sim

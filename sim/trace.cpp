@@ -4,7 +4,9 @@
 #include <charconv>
 
 #include "memory_engine/memory_engine.h"
+#include "sim/door_states.h"
 #include "sim/duration.h"
+#include "sim/event_kinds.h"
 #include "sim/quoted.h"
 
 namespace sim {
@@ -33,21 +35,6 @@ std::string DataSuffix(const Value& value) {
   return text.empty() ? std::string() : " (" + text + ")";
 }
 
-const char* DoorStateName(std::int32_t state) {
-  switch (state) {
-    case memory_engine::kDoorClosed:
-      return "closed";
-    case memory_engine::kDoorOpen:
-      return "open";
-    case memory_engine::kDoorClosing:
-      return "closing";
-    case memory_engine::kDoorOpening:
-      return "opening";
-    default:
-      return "in an unknown state";
-  }
-}
-
 // Builds the event of one log entry.
 struct Describe {
   const ObjectNames& names;
@@ -56,7 +43,7 @@ struct Describe {
   std::string Label(ObjectId id) const { return names.Label(id); }
 
   void operator()(const memory_engine::MessageDelivered& message) const {
-    event.kind = "message";
+    event.kind = event_kind::kMessage;
     event.from = message.sender;
     event.to = message.receiver;
     event.name = message.name;
@@ -80,8 +67,8 @@ struct Describe {
     event.text = Label(message.sender) + " -> " + Label(message.receiver) + ": " + message.name + detail +
                  DataSuffix(message.data1);
   }
-  void operator()(const memory_engine::LinkCreated& link) const { Link(link, "link_created", "+ link "); }
-  void operator()(const memory_engine::LinkDestroyed& link) const { Link(link, "link_destroyed", "- link "); }
+  void operator()(const memory_engine::LinkCreated& link) const { Link(link, event_kind::kLinkCreated, "+ link "); }
+  void operator()(const memory_engine::LinkDestroyed& link) const { Link(link, event_kind::kLinkDestroyed, "- link "); }
   void Link(const memory_engine::LinkEffect& link, const char* kind, const char* sign) const {
     event.kind = kind;
     event.from = link.source;
@@ -95,7 +82,7 @@ struct Describe {
                  " -> " + Label(link.dest) + (link.data ? " data " + Quoted(*link.data) : "");
   }
   void operator()(const memory_engine::PropertyChanged& change) const {
-    event.kind = "property";
+    event.kind = event_kind::kProperty;
     event.to = change.object;
     event.name = change.property;
     if (change.value) {
@@ -106,7 +93,7 @@ struct Describe {
                  (change.value ? " = " + ValueText(*change.value) : " removed");
   }
   void operator()(const memory_engine::MetapropertyChanged& change) const {
-    event.kind = "metaproperty";
+    event.kind = event_kind::kMetaproperty;
     event.to = change.object;
     event.name = names.NameOf(change.metaproperty);
     event.more["metaproperty_id"] = change.metaproperty;
@@ -115,13 +102,14 @@ struct Describe {
                  Label(change.object);
   }
   void operator()(const memory_engine::DoorStateChanged& change) const {
-    event.kind = "door";
+    event.kind = event_kind::kDoor;
     event.to = change.door;
-    event.name = DoorStateName(change.state);
+    const char* state = NameOfDoorState(change.state);
+    event.name = state != nullptr ? state : "in an unknown state";
     event.text = "door " + Label(change.door) + " is now " + event.name;
   }
   void operator()(const memory_engine::TimerScheduled& timer) const {
-    event.kind = "timer_scheduled";
+    event.kind = event_kind::kTimerScheduled;
     event.to = timer.receiver;
     event.name = timer.name;
     event.data = timer.data;
@@ -132,7 +120,7 @@ struct Describe {
                  (timer.repeating ? " every " : " in ") + FormatDuration(timer.delay) + DataSuffix(timer.data);
   }
   void operator()(const memory_engine::TimerCancelled& timer) const {
-    event.kind = "timer_cancelled";
+    event.kind = event_kind::kTimerCancelled;
     event.to = timer.receiver;
     event.name = timer.name;
     event.more["timer"] = timer.handle;
@@ -140,14 +128,14 @@ struct Describe {
                  " cancelled";
   }
   void operator()(const memory_engine::SchemaSoundStarted& sound) const {
-    event.kind = "sound";
+    event.kind = event_kind::kSound;
     event.to = sound.object;
     event.name = names.NameOf(sound.schema);
     event.more["schema_id"] = sound.schema;
     event.text = "sound " + Label(sound.schema) + " plays at " + Label(sound.object);
   }
   void operator()(const memory_engine::TaggedSoundStarted& sound) const {
-    event.kind = "sound";
+    event.kind = event_kind::kSound;
     event.from = sound.source;
     event.to = sound.object;
     event.name = sound.tags;
@@ -156,7 +144,7 @@ struct Describe {
                  Label(sound.source) + ")";
   }
   void operator()(const memory_engine::SoundsStopped& sounds) const {
-    event.kind = "sounds_stopped";
+    event.kind = event_kind::kSoundsStopped;
     event.to = sounds.object;
     event.name = sounds.schemaName;
     event.text = "sounds" + (sounds.schemaName.empty() ? std::string() : " " + Quoted(sounds.schemaName)) +
@@ -164,7 +152,7 @@ struct Describe {
   }
   void operator()(const memory_engine::CameraCalled& camera) const {
     const bool attach = camera.operation == memory_engine::CameraOperation::AttachToObject;
-    event.kind = "camera";
+    event.kind = event_kind::kCamera;
     event.to = camera.object;
     event.name = attach ? "attach" : "return";
     event.more["flash"] = names.NameOf(camera.flashInForce);
@@ -173,18 +161,18 @@ struct Describe {
                  (camera.flashInForce != 0 ? ", flash " + Label(camera.flashInForce) : ", no flash");
   }
   void operator()(const memory_engine::FlashShown& flash) const {
-    event.kind = "flash";
+    event.kind = event_kind::kFlash;
     event.to = flash.object;
     event.text = "flash at " + Label(flash.object);
   }
   void operator()(const memory_engine::ParticlesSet& particles) const {
-    event.kind = "particles";
+    event.kind = event_kind::kParticles;
     event.to = particles.group;
     event.name = particles.on != 0 ? "on" : "off";
     event.text = "particles " + Label(particles.group) + (particles.on != 0 ? " on" : " off");
   }
   void operator()(const memory_engine::DebugPrinted& debug) const {
-    event.kind = "debug";
+    event.kind = event_kind::kDebug;
     event.name = debug.line;
     event.text = "debug: " + debug.line;
   }

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "sim/door_states.h"
+
 namespace sim {
 
 namespace {
@@ -97,7 +99,7 @@ private:
       engine.SetLocked(id, object.locked->value);
     }
     if (object.door) {
-      engine.SetDoorState(id, object.door->value == "open" ? memory_engine::kDoorOpen : memory_engine::kDoorClosed);
+      engine.SetDoorState(id, DoorStateNamed(object.door->value).value_or(memory_engine::kDoorClosed));
     }
     for (const auto& metaproperty : object.metaproperties) {
       engine.AttachMetaproperty(id, Metaproperty(metaproperty.value));

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/com_ptr.h"
 #include "framework/service_ids.h"
 #include "memory_engine/memory_engine.h"
@@ -19,30 +22,15 @@ ComPtr<I> ObtainService(memory_engine::Engine& engine) {
 
 // Usable after any message too: EXPECT_TRUE(EngineBalanced(engine)).
 inline ::testing::AssertionResult EngineBalanced(memory_engine::Engine& engine) {
-  if (engine.OutstandingReferences() != 0) {
-    return ::testing::AssertionFailure() << engine.OutstandingReferences() << " references not given back ("
-                                         << engine.OutstandingServiceRefs() << " to services, " << engine.LiveCursors()
-                                         << " cursors)";
+  const std::vector<std::string> lines = engine.Imbalances().Lines(true);
+  if (lines.empty()) {
+    return ::testing::AssertionSuccess();
   }
-  if (engine.Allocator().LiveBlockCount() != 0) {
-    auto failure = ::testing::AssertionFailure() << "allocator blocks not freed, of sizes:";
-    for (const std::size_t size : engine.Allocator().LiveBlockSizes()) {
-      failure << ' ' << size;
-    }
-    return failure;
+  auto failure = ::testing::AssertionFailure();
+  for (const std::string& line : lines) {
+    failure << "\n  " << line;
   }
-  if (engine.UnusedQueuedDraws() != 0) {
-    return ::testing::AssertionFailure() << engine.UnusedQueuedDraws() << " queued random results never drawn";
-  }
-  const auto problems = engine.Problems();
-  if (!problems.empty()) {
-    auto failure = ::testing::AssertionFailure() << problems.size() << " problems:";
-    for (const auto& problem : problems) {
-      failure << "\n  " << problem;
-    }
-    return failure;
-  }
-  return ::testing::AssertionSuccess();
+  return failure;
 }
 
 class EngineTest : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "sim/level_reader.h"
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
+#include "sim/step_kinds.h"
 
 namespace {
 
@@ -258,7 +259,8 @@ sim::Level WithEveryMessage(const std::string& script, sim::Level level) {
         continue;
       }
       for (const std::string& name : names) {
-        level.steps.push_back(sim::Step{{end + 1000, {}}, sim::SendAction{{name, {}}, object.name, {}, {}}, {}});
+        level.steps.push_back(sim::Step{
+            {end + 1000, {}}, sim::SendAction{{name, {}}, object.name, {}, {}}, {}, &sim::StepKindNamed("send")});
       }
     }
   }

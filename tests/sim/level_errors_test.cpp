@@ -86,7 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"archetype loop", "[[archetype]]\nname = \"A\"\nparent = \"A\"\n",
                     "broken.toml:3:10: error: archetype \"A\" descends from itself; break the loop of parents"},
         BrokenLevel{"door state that does not exist", "[[object]]\nname = \"Door\"\ndoor = \"ajar\"\n",
-                    "broken.toml:3:8: error: \"door\" is \"closed\" or \"open\", not \"ajar\""}));
+                    "broken.toml:3:8: error: \"door\" is \"closed\" or \"open\", not \"ajar\""},
+        BrokenLevel{"door that starts moving", "[[object]]\nname = \"Door\"\ndoor = \"opening\"\n",
+                    "broken.toml:3:8: error: \"door\" is \"closed\" or \"open\", not \"opening\""},
+        BrokenLevel{"expected door state that does not exist",
+                    "[[object]]\nname = \"Door\"\n[[expect]]\ndoor = \"Door\"\nstate = \"ajar\"\n",
+                    "broken.toml:5:9: error: \"state\" is one of \"closed\", \"open\", \"closing\", \"opening\""},
+        BrokenLevel{"locked check naming no text", "[[expect]]\nlocked = 5\n",
+                    "broken.toml:2:10: error: \"locked\" must be a text in quotes, not an integer"}));
 
 TEST(LevelReaderTest, ReportsEveryFaultOfAFileNotOnlyTheFirst) {
   sim::Diagnostics diagnostics("broken.toml");
