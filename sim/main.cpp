@@ -108,8 +108,6 @@ int Main(int argc, char** argv) {
   // (absolute paths under Wine start so). Set before the subcommands inherit it.
   app.allow_windows_style_options(false);
   app.require_subcommand(1);
-  // Paths like /work/level.toml are files, also in the Windows build.
-  app.allow_windows_style_options(false);
   std::string modulePath;
   auto* module = app.add_option("--module", modulePath, "the tolvane.osm to load (the Windows build only)");
   if (sim::ModuleIsRequired()) {

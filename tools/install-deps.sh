@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake g++ make file
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   clang-format clang-tidy
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  qemu-user wine wine32:i386
+  qemu-user wine32:i386
   libtomlplusplus-dev nlohmann-json3-dev libcli11-dev
   chromium
 )

@@ -8,30 +8,6 @@
 
 namespace {
 
-const std::string kVault = R"(
-seed = 7
-until = "3s"
-[quest]
-vault_delay = 500
-[[object]]
-name = "Lever"
-[[object]]
-name = "VaultTimer"
-scripts = ["TrapRandomTimer"]
-note = "min_time=$vault_delay;max_time=2000"
-[[object]]
-name = "VaultDoor"
-[[link]]
-flavor = "ControlDevice"
-from = "VaultTimer"
-to = "VaultDoor"
-[[step]]
-at = "100ms"
-send = "TurnOn"
-from = "Lever"
-to = "VaultTimer"
-)";
-
 std::string WithExpectation(const std::string& expect) { return kVault + "[[expect]]\n" + expect; }
 
 TEST(RunTest, TheTraceShowsWhatTheScriptsDidNestedUnderItsCause) {

@@ -12,27 +12,8 @@
 
 namespace {
 
-const std::string kRelay = R"(
-until = "3s"
-[[object]]
-name = "Lever"
-[[object]]
-name = "VaultTimer"
-scripts = ["TrapRandomTimer"]
-note = "min_time=500;max_time=2000"
-[[object]]
-name = "VaultDoor"
-[[link]]
-flavor = "ControlDevice"
-from = "VaultTimer"
-to = "VaultDoor"
-[[step]]
-at = "100ms"
-send = "TurnOn"
-from = "Lever"
-to = "VaultTimer"
-data = "</script><!-- a note -->"
-)";
+// The vault, its step carrying a text that would end the page's script.
+const std::string kRelay = kVault + "data = \"</script><!-- a note -->\"\n";
 
 std::string PageOf(const std::string& toml) {
   sim::Diagnostics diagnostics("level.toml");
