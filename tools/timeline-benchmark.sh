@@ -4,7 +4,7 @@
 # "Timer" and a "TurnOn" each). Prints the page's size and, per load in
 # headless Chromium, when the page was drawn after navigation began, how long
 # its first drawing took, the browser's whole run, and redraws at several
-# zooms (the page's #bench).
+# zooms (bench/timeline_bench.js, added to the page for the measuring).
 # Usage: tools/timeline-benchmark.sh [LOADS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +57,7 @@ LEVEL
 
 page=$dir/relay_10k.html
 "$sim" run "$dir/relay_10k.toml" --quiet --html "$page" >/dev/null
+tools/timeline-hook.sh "$page" bench/timeline_bench.js >"$dir/relay_10k.bench.html"
 lines=$("$sim" run "$dir/relay_10k.toml" --json | wc -l)
 echo "timeline-benchmark: $page: $lines JSON lines, $(stat -c %s "$page") bytes"
 
@@ -67,7 +68,7 @@ for load in $(seq "$loads"); do
   start=$(date +%s%N)
   summary=$(timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
-    --window-size=1400,900 --dump-dom "file://$PWD/$page#bench" 2>/dev/null | grep -o '<output id="summary"[^>]*>')
+    --window-size=1400,900 --dump-dom "file://$PWD/$dir/relay_10k.bench.html" 2>/dev/null | grep -o '<output id="summary"[^>]*>')
   wall=$((($(date +%s%N) - start) / 1000000))
   echo "load $load: drawn $(attr load-ms "$summary") ms after navigation began" \
     "(script from $(attr script-start-ms "$summary") ms, first drawing $(attr first-render-ms "$summary") ms," \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The timeline page (--html) in a real browser. For each example level the
 # page must embed exactly the lines --json prints; headless Chromium opens it
-# (with #selftest, which hovers every mark and tries the message filter) and
+# (with timeline_selftest.js added, which hovers every mark and tries the
+# message filter) and
 # the marks in its DOM must agree with the JSON trace: one arrow per message,
 # one bar per timer, one cross per cancelled timer, one green or red mark per
 # expectation, a lane for every object that sends or receives a message. A
@@ -11,6 +12,7 @@ set -uo pipefail
 sim=$1
 examples=$2
 browser=${CHROMIUM:-chromium}
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/sim/checks.sh
@@ -31,10 +33,10 @@ fi
 
 # The page's DOM once its script has run, as Chromium writes it out, up to
 # the embedded data and the script (whose text would count as marks).
-dump() {  # dump PAGE FRAGMENT
+dump() {  # dump PAGE [FRAGMENT]
   timeout 60 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$work/profile" --window-size=1400,900 --dump-dom "file://$1#$2" 2>>"$work/browser.err" |
+    --user-data-dir="$work/profile" --window-size=1400,900 --dump-dom "file://$1${2:+#$2}" 2>>"$work/browser.err" |
     sed '/<script type="application\/json" id="tolvane-level">/,$d'
 }
 # Lines of the JSON trace of one kind; the fields come in a fixed order.
@@ -57,7 +59,8 @@ for level in "$examples"/*.toml; do
   "$sim" run "$level" --json >"$json" 2>/dev/null
   "$sim" run "$level" --html "$page" >/dev/null 2>&1
   check "$name: the page embeds exactly the --json lines" cmp -s <(embedded "$page") "$json"
-  dump "$page" selftest >"$dom"
+  "$tools/timeline-hook.sh" "$page" "$(dirname "$0")/timeline_selftest.js" >"$work/$name.selftest.html"
+  dump "$work/$name.selftest.html" >"$dom"
   check "$name: the page's script ran in the browser" test "$(summary ready "$dom")" = 1
   check "$name: every mark is drawn, none as density" test "$(summary drawing "$dom")" = marks
   same "$name: message arrows" "$(kind_count message "$json")" "$(dom_count m-msg "$dom")"
@@ -83,7 +86,7 @@ done
 sed 's/"600ms", "2100ms"/"3s", "4s"/' "$examples/vault.toml" >"$work/late.toml"
 "$sim" run "$work/late.toml" --html "$work/late.html" >/dev/null 2>&1
 check "a failing level still writes its page, and exits 1" test $? -eq 1 -a -s "$work/late.html"
-dump "$work/late.html" "" >"$work/late.dom"
+dump "$work/late.html" >"$work/late.dom"
 same "late: failed expectation marks" 1 "$(dom_count 'm-exp failed' "$work/late.dom")"
 same "late: expectation marks that held" 0 "$(dom_count 'm-exp held' "$work/late.dom")"
 same "late: the failed mark's colour is red" "rgb(214, 45, 45)" "$(summary failed-color "$work/late.dom")"

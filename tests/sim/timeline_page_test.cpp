@@ -57,8 +57,9 @@ TEST(TimelinePageTest, ThePageEmbedsTheJsonLinesAsOneArray) {
 
 TEST(TimelinePageTest, TextsFromTheLevelCannotEndTheDataEarly) {
   const std::string page = PageOf(kRelay);
-  // The level's data, the trace and the script: three, none from the level.
-  EXPECT_EQ(3U, Count(page, "</script>"));
+  // The level's data, the trace, the libraries and the script: four, none
+  // from the level.
+  EXPECT_EQ(4U, Count(page, "</script>"));
   EXPECT_EQ(0U, Count(page, "<!-- a note"));
   EXPECT_NE(std::string::npos, page.find(R"(\u003c/script>\u003c!-- a note -->)"));
 }
@@ -74,11 +75,19 @@ TEST(TimelinePageTest, ThePageIsSelfContained) {
   const std::string page = PageOf(kRelay);
   EXPECT_EQ(0U, Count(page, "src="));
   EXPECT_EQ(0U, Count(page, "href="));
-  EXPECT_EQ(0U, Count(page, "http://"));
-  EXPECT_EQ(0U, Count(page, "https://"));
   EXPECT_EQ(0U, Count(page, "@import"));
+  for (const char* load : {"fetch(", "XMLHttpRequest", "import("}) {
+    EXPECT_EQ(0U, Count(page, load)) << load;
+  }
   EXPECT_EQ(0U, Count(page, "/*@"));  // the template's markers are all filled
   EXPECT_EQ(0U, Count(page, "<!--@"));
+  // Addresses appear only in the libraries, as the names of XML namespaces
+  // and in their banners, never as something to load.
+  const std::size_t libraries = page.find("<script>/* d3-dispatch, under this licence:");
+  ASSERT_NE(std::string::npos, libraries);
+  const std::string rest = page.substr(0, libraries) + page.substr(page.find("</script>", libraries));
+  EXPECT_EQ(0U, Count(rest, "http://"));
+  EXPECT_EQ(0U, Count(rest, "https://"));
 }
 
 }  // namespace
