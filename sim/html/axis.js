@@ -13,12 +13,14 @@ const SLOT = 16;     // compressed axis: room per event of one moment
 const SPREAD = 7;    // linear axis: spacing of events of one ms
 const AXIS_H = 36;
 
-let model = null;  // what the filters leave, laid out on the axis
+let model = null;        // what the filters leave, laid out on the axis
+const plot = $('plot');  // the lanes and their marks
+const axis = $('axis');  // the time axis above them
 
-// Builds what the filters leave: the visible marks, each with its moment
-// and its place in it, the lanes, timer rows and expectation rows.
+// Builds what the filters leave: the visible marks and bundles, each with
+// its moment and its place in it, the lanes, timer rows and expectation rows.
 function buildModel() {
-  const vis = marks.filter(visibleMark);
+  const {items: vis, bundles} = gatherBundles(marks.filter(visibleMark));
   const lanes = laneIds.filter((id) => shown.objects.has(id));
   const laneIndex = new Map(lanes.map((id, n) => [id, n]));
   // Moments: the distinct times of visible marks and of expectations.
@@ -48,6 +50,10 @@ function buildModel() {
     m.mi = momentOf.get(m.t);
     m.seq = seqAt.get(m.t) || 0;
     seqAt.set(m.t, m.seq + 1);
+    for (const member of m.members || []) {
+      member.mi = m.mi;
+      member.seq = m.seq;
+    }
   }
   // Timer rows per lane, packed by time.
   const visTimers = timers.filter((tm) => visibleMark(tm.start));
@@ -82,7 +88,7 @@ function buildModel() {
     y += box.h;
     return box;
   });
-  model = {vis, lanes, laneIndex, laneBoxes, moments, uEnd: u, visTimers, exps, bandH, height: y + 6};
+  model = {vis, bundles, lanes, laneIndex, laneBoxes, moments, uEnd: u, visTimers, exps, bandH, height: y + 6};
 }
 
 function uOfTime(t, edge) {
@@ -135,8 +141,9 @@ function uSpan() {
   return view.mode === 'linear' ? Math.max(domainEnd, 1) : Math.max(model.uEnd, 1);
 }
 
-// Ticks: linear, at round times; compressed, at the moments, with cuts
-// where idle time was shortened.
+// Ticks: linear, at round times; compressed, at the moments where
+// something happened (not at the bounds of expectations), with cuts where
+// idle time was shortened.
 function axisTicks() {
   const ticks = [];
   const left = LABEL_W;
@@ -161,8 +168,8 @@ function axisTicks() {
     const xEnd = xOfU(a.u0 + a.w);
     if (xEnd < left - 200 || x > right) continue;
     const text = fmtAxis(a.t);
-    if (x >= left && x > lastEnd + 6) {
-      ticks.push({x, text});
+    if (a.n > 0 && x >= left && x > lastEnd + 6) {
+      ticks.push({x, text, t: a.t});
       lastEnd = x + text.length * 6.2;
     }
     if (a.gap !== undefined && mo[n + 1].t - a.t >= 1000) {

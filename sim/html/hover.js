@@ -55,6 +55,20 @@ function expectationTip(n) {
       '<div class="line">' + esc(expectationLine(e)) + '</div>' +
       fieldsTable(e, ['t', 'depth', 'kind', 'from', 'from_id', 'to', 'to_id', 'data', 'text']);
 }
+// A bundle's members, each with its own line, as far as a tooltip holds.
+function bundleTip(n) {
+  const g = model.bundles[n];
+  const shown = 30;
+  const what = g.bundle === 'engine' ? ' messages from the engine' : ' effects at ' + label(g.lanes[0]);
+  let s = when(g.t) + ' <span class="kind">' + g.members.length + what + '; click to show each</span>';
+  for (const m of g.members.slice(0, shown)) s += '<div class="line">' + esc(m.e.text) + '</div>';
+  if (g.members.length > shown) s += '<div class="kind">and ' + (g.members.length - shown) + ' more</div>';
+  return s;
+}
+plot.addEventListener('click', (ev) => {
+  const target = ev.target.closest('[data-g]');
+  if (target) openBundle(+target.getAttribute('data-g'));
+});
 function densityTip(n) {
   const k = hover.density[n];
   const t0 = timeOfU(view.u0 + (k.b * BUCKET) / view.k);
@@ -78,7 +92,7 @@ function highlight(x) {
 }
 plot.addEventListener('mousemove', (ev) => {
   if (view.panning) return;
-  const target = ev.target.closest('[data-i],[data-t],[data-x],[data-b]');
+  const target = ev.target.closest('[data-i],[data-t],[data-x],[data-b],[data-g]');
   let html = '';
   let key = null;
   if (target) {
@@ -88,6 +102,9 @@ plot.addEventListener('mousemove', (ev) => {
     } else if (target.hasAttribute('data-t')) {
       key = 't' + target.getAttribute('data-t');
       html = timerTip(+target.getAttribute('data-t'));
+    } else if (target.hasAttribute('data-g')) {
+      key = 'g' + target.getAttribute('data-g');
+      html = bundleTip(+target.getAttribute('data-g'));
     } else if (target.hasAttribute('data-b')) {
       key = 'b' + target.getAttribute('data-b');
       html = densityTip(+target.getAttribute('data-b'));

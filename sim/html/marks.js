@@ -2,8 +2,9 @@
 // names. Each draw function appends to out; labels go through the drawing's
 // LabelPacker.
 
-const EDGE = 40;   // drawn beyond the visible range
-const BUCKET = 3;  // density: px per bucket
+const EDGE = 40;        // drawn beyond the visible range
+const BUCKET = 3;       // density: px per bucket
+const LABEL_MAX = 360;  // a mark's label, at most
 
 function laneY(id) {
   return model.laneBoxes[model.laneIndex.get(id)].y + LIFE_Y;
@@ -52,6 +53,39 @@ function valueText(v) {
   return String(v);
 }
 
+// Text widths as the browser draws them in the plot's font, so that a
+// label is shown whole where it fits and cut only where it does not.
+const measure = (() => {
+  const context = document.createElement('canvas').getContext('2d');
+  const family = getComputedStyle(document.body).fontFamily;
+  const widths = new Map();
+  return (text, weight) => {
+    const key = weight + '|' + text;
+    let width = widths.get(key);
+    if (width === undefined) {
+      context.font = weight + ' 10px ' + family;
+      width = context.measureText(text).width;
+      widths.set(key, width);
+    }
+    return width;
+  };
+})();
+// The text whole when it fits in room px, else its longest start that fits
+// with an ellipsis, or '' when fewer than minChars letters would show.
+function fitText(text, room, weight, minChars) {
+  if (measure(text, weight) <= room) return text;
+  let lo = 0;
+  let hi = text.length - 1;
+  while (lo < hi) {
+    const mid = (lo + hi + 1) >> 1;
+    if (measure(text.slice(0, mid) + '\u2026', weight) <= room)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return lo < minChars ? '' : text.slice(0, lo) + '\u2026';
+}
+
 // Labels of one drawing: those on one side of a lane do not overlap, and
 // each stops short of the next mark it would run into. xs, tops and bots
 // are the x and vertical extent of the drawing's marks in order; at is the
@@ -67,9 +101,10 @@ class LabelPacker {
   // A label at x with its baseline at y, cut short before the next mark in
   // its way; none when there is no room for a few letters.
   label(lane, side, x, y, text) {
+    if ((this.ends.get(lane + side) || -Infinity) > x) return '';
     const top = y - 10;
     const bottom = y + 3;
-    let room = 240;
+    let room = LABEL_MAX;
     for (let j = this.at + 1; j < this.xs.length && j < this.at + 80; j++) {
       const dx = this.xs[j] - x;
       if (dx >= room) break;
@@ -78,15 +113,18 @@ class LabelPacker {
         break;
       }
     }
-    const chars = Math.floor((room - 2) / 6);
-    if (chars < 3 || (this.ends.get(lane + side) || -Infinity) > x) return '';
-    if (text.length > chars) text = text.slice(0, chars - 1) + '\u2026';
-    this.ends.set(lane + side, x + text.length * 6 + 4);
-    return labelSvg(x, y, text);
+    const shown = fitText(text, room - 2, 'normal', 3);
+    if (!shown) return '';
+    this.ends.set(lane + side, x + measure(shown, 'normal') + 4);
+    return labelSvg(x, y, shown);
   }
 }
 // How high and low a mark reaches, for the labels that might run into it.
 function extentOf(m) {
+  if (m.bundle) {
+    const y = laneY(m.lanes[0]);
+    return [y - 8, y + 8];
+  }
   const e = m.e;
   if (e.kind === 'timer_scheduled' || (e.kind === 'timer_cancelled' && !m.orphan)) return [Infinity, -Infinity];
   if (e.kind === 'message' || e.kind === 'link_created' || e.kind === 'link_destroyed') {
@@ -99,7 +137,7 @@ function extentOf(m) {
 }
 function labelSvg(x, y, text, anchorEnd) {
   return '<text class="mark-label" x="' + num(x) + '" y="' + num(y) + '"' + (anchorEnd ? ' text-anchor="end"' : '') +
-      '>' + esc(text.length > 40 ? text.slice(0, 39) + '\u2026' : text) + '</text>';
+      '>' + esc(text) + '</text>';
 }
 
 function drawMessage(m, x, out, labels) {
@@ -194,6 +232,30 @@ function drawPointMark(m, x, out, labels) {
       '" r="7"/>' + labelPart + '</g>');
 }
 
+// A bundle: the engine's messages of one moment as one grey mark on the
+// engine's lane, or a lane's effects of one moment as one mark with their
+// count; labelled with what they hold.
+function drawBundle(g, x, out, labels) {
+  const y = laneY(g.lanes[0]);
+  const count = g.members.length;
+  let s;
+  let text;
+  if (g.bundle === 'engine') {
+    const byName = new Map();
+    for (const m of g.members) byName.set(m.e.name, (byName.get(m.e.name) || 0) + 1);
+    text = Array.from(byName, ([name, n]) => name + ' \u00d7' + n).join(', ');
+    s = '<g class="m-engine" data-g="' + g.n + '" data-count="' + count + '"><rect x="' + num(x - 6) + '" y="' +
+        num(y - 6) + '" width="12" height="12" rx="3"/><path d="M' + num(x - 3) + ',' + num(y - 2) + ' l3,5 l3,-5"/>';
+  } else {
+    text = g.members.map((m) => markText(m.e)).join(', ');
+    s = '<g class="m-fx-group" data-g="' + g.n + '" data-count="' + count + '"><circle cx="' + num(x) + '" cy="' +
+        num(y) + '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' +
+        count + '</text>';
+  }
+  s += '<circle class="hit" cx="' + num(x) + '" cy="' + num(y) + '" r="8"/>';
+  out.push(s + labels.label(g.lanes[0], 'a', x + 9, y - 6, text) + '</g>');
+}
+
 function drawTimer(tm, n, out) {
   const box = model.laneBoxes[model.laneIndex.get(tm.lane)];
   const y = box.y + TIMER_Y + tm.row * TIMER_ROW;
@@ -235,9 +297,21 @@ function expectationSpan(x, minWidth) {
   return [c - minWidth / 2, c + minWidth / 2];
 }
 
-// The expectations' band: each at its moment or over its window; its
-// label (the line in the level file) inside the box, or beside it when it
-// fits before its neighbours in the row.
+// What an expectation expects, without the timing words that its place in
+// the band already shows: "TurnOn" from VaultTimer to VaultDoor, door
+// VaultDoor is open.
+function expectedText(e) {
+  const timing = !e.window ? (e.never ? ' never' : ' at some time') :
+                             (e.never ? ' never' : '') +
+          (e.window[0] === e.window[1] ? ' at ' + fmt(e.window[0]) :
+                                         ' within ' + fmt(e.window[0]) + '..' + fmt(e.window[1]));
+  return e.name.endsWith(timing) && e.name.length > timing.length ? e.name.slice(0, -timing.length) : e.name;
+}
+
+// The expectations' band: each at its moment or over its window, labelled
+// with what it expects inside the box, or beside it where that fits before
+// its neighbours in the row; cut short, or only its line in the level file,
+// where the whole does not fit.
 function drawExpectations(out) {
   const boxes = model.exps.map((x, n) => {
     const [x0, x1] = expectationSpan(x, 10);
@@ -261,25 +335,26 @@ function drawExpectations(out) {
       const cls = 'm-exp ' + (held ? 'held' : 'failed') + (x.anytime ? ' anytime' : '');
       let s = '<g class="' + cls + '" data-x="' + b.n + '"><rect x="' + num(left) + '" y="' + num(y) + '" width="' +
           num(right - left) + '" height="' + (x.anytime ? 6 : 12) + '" rx="2"/>';
-      const long = (held ? '\u2713 line ' : '\u2717 line ') + x.e.line;
-      const short = (held ? '\u2713 ' : '\u2717 ') + x.e.line;
       const next = k + 1 < row.length ? row[k + 1].x0 : view.width;
       const visibleLeft = Math.max(left, LABEL_W + 2);
-      const inside = Math.min(right, view.width) - visibleLeft;
-      for (const text of [long, short]) {
-        const width = text.length * 6 + 6;
-        if (!x.anytime && inside >= width + 4) {
-          s += labelSvg(visibleLeft + 4, y + 10, text);
-          break;
-        }
-        if (b.x1 + 4 + width <= next && b.x1 >= LABEL_W) {
-          s += labelSvg(b.x1 + 4, y + 10, text);
-          used = b.x1 + 4 + width;
-          break;
-        }
-        if (b.x0 - 4 - width >= used && b.x0 <= view.width) {
-          s += labelSvg(b.x0 - 4, y + 10, text, true);
-          break;
+      const places = [
+        {room: x.anytime ? 0 : Math.min(right, view.width) - visibleLeft - 8, x: visibleLeft + 4},
+        {room: b.x1 >= LABEL_W ? Math.min(next, view.width) - b.x1 - 10 : 0, x: b.x1 + 4, after: true},
+        {room: b.x0 <= view.width ? b.x0 - used - 10 : 0, x: b.x0 - 4, before: true},
+      ];
+      const sign = held ? '\u2713 ' : '\u2717 ';
+      const what = sign + expectedText(x.e);
+      const whole = (text) => (room) => measure(text, '600') <= room ? text : '';
+      const texts = [
+        whole(what), (room) => fitText(what, room, '600', 14), whole(sign + 'line ' + x.e.line), whole(sign + x.e.line)
+      ];
+      placing: for (const text of texts) {
+        for (const place of places) {
+          const shown = place.room > 0 ? text(place.room) : '';
+          if (!shown) continue;
+          s += labelSvg(place.x, y + 10, shown, place.before);
+          if (place.after) used = place.x + measure(shown, '600') + 6;
+          break placing;
         }
       }
       used = Math.max(used, b.x1);
@@ -320,19 +395,20 @@ function laneLabel(b) {
 function drawDensity(lo, end, out) {
   const buckets = new Map();  // lane|bucket -> {lane, b, n, engine, names}
   for (let j = lo; j < end; j++) {
-    const m = model.vis[j];
-    const b = Math.floor((xOf(m) - LABEL_W) / BUCKET);
-    for (const lane of m.lanes) {
-      const key = lane + '|' + b;
-      let k = buckets.get(key);
-      if (!k) {
-        k = {lane, b, n: 0, engine: 0, names: new Map()};
-        buckets.set(key, k);
+    const b = Math.floor((xOf(model.vis[j]) - LABEL_W) / BUCKET);
+    for (const m of model.vis[j].members || [model.vis[j]]) {
+      for (const lane of m.lanes) {
+        const key = lane + '|' + b;
+        let k = buckets.get(key);
+        if (!k) {
+          k = {lane, b, n: 0, engine: 0, names: new Map()};
+          buckets.set(key, k);
+        }
+        k.n++;
+        if (m.e.from_id === 0 && m.e.kind === 'message') k.engine++;
+        const what = m.e.kind === 'message' ? m.e.name : m.e.kind;
+        k.names.set(what, (k.names.get(what) || 0) + 1);
       }
-      k.n++;
-      if (m.e.from_id === 0 && m.e.kind === 'message') k.engine++;
-      const what = m.e.kind === 'message' ? m.e.name : m.e.kind;
-      k.names.set(what, (k.names.get(what) || 0) + 1);
     }
   }
   let max = 1;

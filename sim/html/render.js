@@ -3,8 +3,6 @@
 // density instead.
 
 const DETAIL_LIMIT = 2500;  // more marks than this in view: density
-const plot = $('plot');
-const axis = $('axis');
 
 function render() {
   const t0 = performance.now();
@@ -37,7 +35,8 @@ function render() {
     } else {
       out.push('<line class="grid" x1="' + num(tk.x) + '" y1="0" x2="' + num(tk.x) + '" y2="' + H + '"/>');
       axisOut.push(
-          '<g class="tick"><line x1="' + num(tk.x) + '" y1="2" x2="' + num(tk.x) + '" y2="' + AXIS_H + '"/>' +
+          '<g class="tick"' + (tk.t === undefined ? '' : ' data-ms="' + tk.t + '"') + '><line x1="' + num(tk.x) +
+          '" y1="2" x2="' + num(tk.x) + '" y2="' + AXIS_H + '"/>' +
           (tk.text ? '<text x="' + num(tk.x + 2) + '" y="13">' + esc(tk.text) + '</text>' : '') + '</g>');
     }
   }
@@ -91,7 +90,9 @@ function render() {
     for (let j = lo; j < end; j++) {
       const m = vis[j];
       labels.at = j - lo;
-      if (m.e.kind === 'message')
+      if (m.bundle)
+        drawBundle(m, xs[j - lo], out, labels);
+      else if (m.e.kind === 'message')
         drawMessage(m, xs[j - lo], out, labels);
       else
         drawPointMark(m, xs[j - lo], out, labels);
@@ -141,6 +142,7 @@ function writeSummary(detail, drawnTimers, ms) {
     ready: 1,
     events: marks.length,
     messages: marks.filter((m) => m.e.kind === 'message').length,
+    bundles: model.bundles.length,
     timers: timers.length,
     cancels: marks.filter((m) => m.e.kind === 'timer_cancelled').length,
     expectations: expects.length,

@@ -38,7 +38,7 @@ const zoom = d3.zoom()
                      (ev) => {
                        if (settingZoom || !ev.sourceEvent || ev.sourceEvent.type !== 'mousedown') return;
                        view.panning = true;
-                       $('plot').classList.add('dragging');
+                       plot.classList.add('dragging');
                        hideTip();
                      })
                  .on('zoom',
@@ -51,7 +51,7 @@ const zoom = d3.zoom()
                      })
                  .on('end', () => {
                    view.panning = false;
-                   $('plot').classList.remove('dragging');
+                   plot.classList.remove('dragging');
                  });
 zoomArea.call(zoom);
 

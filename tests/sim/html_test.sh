@@ -44,6 +44,20 @@ kind_count() { grep -c "^{\"t\":[0-9]*,\"depth\":[0-9]*,\"kind\":\"$1\"" "$2"; }
 expect_count() { grep -c "^{\"t\":[0-9]*,\"depth\":0,\"kind\":\"expect\".*,\"held\":$1,\"account\":" "$2"; }
 # Drawn marks: elements whose class starts so.
 dom_count() { grep -o "class=\"$1[\" ]" "$2" | wc -l | tr -d ' '; }
+# The messages that bundles of a class hold, added up.
+bundled() { grep -o "class=\"$1\" data-g=\"[0-9]*\" data-count=\"[0-9]*\"" "$2" | grep -o '[0-9]*"$' | tr -d '"' |
+  awk '{n += $1} END {print n + 0}'; }
+# The engine's "BeginScript" and "Sim" of one moment make one bundle.
+engine_moments() {
+  grep -o '^{"t":[0-9]*,"depth":[0-9]*,"kind":"message","from":"[^"]*","from_id":0,"to":"[^"]*","to_id":-\{0,1\}[0-9]*,"name":"\(BeginScript\|Sim\)"' "$1" |
+    sed 's/^{"t":\([0-9]*\),.*/\1/' | sort -u | wc -l | tr -d ' '
+}
+# Effects on one lane at one moment, two or more: "BUNDLES EFFECTS" in them.
+effect_bundles() {
+  grep -o '^{"t":[0-9]*,"depth":[0-9]*,"kind":"\(property\|metaproperty\|door\|sound\|sounds_stopped\|camera\|flash\|particles\)","from":"[^"]*","from_id":-\{0,1\}[0-9]*,"to":"[^"]*","to_id":-\{0,1\}[0-9]*' "$1" |
+    sed 's/^{"t":\([0-9]*\),.*"to_id":\(-\{0,1\}[0-9]*\)$/\1|\2/' | sort | uniq -c |
+    awk '$1 >= 2 {g++; n += $1} END {print g + 0, n + 0}'
+}
 summary() { grep -o "<output id=\"summary\"[^>]*>" "$2" | grep -o "data-$1=\"[^\"]*\"" | sed 's/^[^"]*"//; s/"$//'; }
 # The JSON lines the page embeds, as they were before "<" was written \u003c.
 embedded() {
@@ -51,7 +65,7 @@ embedded() {
     sed 's/,$//; s/\\u003c/</g'
 }
 
-for level in "$examples"/*.toml; do
+for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   name=$(basename "$level" .toml)
   json=$work/$name.json
   page=$work/$name.html
@@ -63,7 +77,12 @@ for level in "$examples"/*.toml; do
   dump "$work/$name.selftest.html" >"$dom"
   check "$name: the page's script ran in the browser" test "$(summary ready "$dom")" = 1
   check "$name: every mark is drawn, none as density" test "$(summary drawing "$dom")" = marks
-  same "$name: message arrows" "$(kind_count message "$json")" "$(dom_count m-msg "$dom")"
+  same "$name: messages, as arrows or in the engine's bundles" "$(kind_count message "$json")" \
+    "$(($(dom_count m-msg "$dom") + $(bundled m-engine "$dom")))"
+  same "$name: one bundle of the engine's \"BeginScript\" and \"Sim\" per moment" "$(engine_moments "$json")" \
+    "$(dom_count m-engine "$dom")"
+  same "$name: effect bundles and the effects in them" "$(effect_bundles "$json")" \
+    "$(dom_count m-fx-group "$dom") $(bundled m-fx-group "$dom")"
   same "$name: timers" "$(kind_count timer_scheduled "$json")" "$(dom_count m-timer "$dom")"
   same "$name: cancelled timers" "$(kind_count timer_cancelled "$json")" "$(dom_count m-cancel "$dom")"
   same "$name: expectations that held" "$(expect_count true "$json")" "$(dom_count 'm-exp held' "$dom")"
@@ -74,6 +93,11 @@ for level in "$examples"/*.toml; do
     test "${checked:-0}" -gt 0 -a "$checked" = "$(summary hover-ok "$dom")"
   check "$name: hiding a message name hides its arrows, $(summary filter-hidden "$dom")" \
     test "$(summary filter-ok "$dom")" = 1
+  if [ "$(engine_moments "$json")" -gt 0 ]; then
+    check "$name: a click opens the engine's bundle into its arrows, Escape folds it" test "$(summary open-ok "$dom")" = 1
+  fi
+  check "$name: the axis's $(summary ticks "$dom") ticks stand on moments where something happened" \
+    test "$(summary ticks-ok "$dom")" = 1 -a "$(summary ticks "$dom")" -gt 0
   missing=
   while IFS= read -r object; do
     grep -qF "<tspan class=\"lane-name\">$object</tspan>" "$dom" || missing+=" $object"
@@ -81,6 +105,24 @@ for level in "$examples"/*.toml; do
     sed 's/.*"from":"\([^"]*\)".*"to":"\([^"]*\)"/\1\n\2/' | grep -v '^$' | sort -u)
   check "$name: a lane for each object that sends or receives${missing:+; none for$missing}" test -z "$missing"
 done
+
+# Designers' pages carry d3-zoom and what it needs, each with its licence,
+# and neither the self-test nor the benchmark.
+page=$work/vault.html
+for library in d3-dispatch d3-selection d3-drag d3-color d3-interpolate d3-ease d3-timer d3-transition d3-zoom; do
+  check "the page carries $library with its licence" grep -qF "/* $library, under this licence:" "$page"
+done
+check "the page carries no self-test" test "$(grep -c 'hover-checked' "$page")" = 0
+check "the page carries no benchmark" test "$(grep -c 'data-bench' "$page")" = 0
+
+# Expectation boxes say what they expect, whole where there is room.
+while IFS='|' read -r name what; do
+  check "$name: an expectation box says $what" grep -qF ">$what</text>" "$work/$name.dom"
+done <<'LABELS'
+vault|✓ "TurnOn" from VaultTimer to VaultDoor
+great_hall|✓ Shelf1 has metaproperty FrobInert
+great_hall|✓ "TurnOn" from KitchenRelay to KitchenBell
+LABELS
 
 # A failing expectation is red, with the account the text output gives.
 sed 's/"600ms", "2100ms"/"3s", "4s"/' "$examples/vault.toml" >"$work/late.toml"
@@ -95,6 +137,7 @@ check "late: the page gives the failure's account as the text output does" grep 
 check "late: ... that is: $work/late.toml:36:1: FAILED: ... it arrived at 1.867s instead" grep -qF \
   "$work/late.toml:36:1: <span class=\"verdict\">FAILED</span>: \"TurnOn\" from VaultTimer to VaultDoor within 3s..4s; it arrived at 1.867s instead" \
   "$work/late.dom"
+check "late: the red box says what was expected" grep -qF '>✗ "TurnOn" from VaultTimer to VaultDoor</text>' "$work/late.dom"
 check "late: the header says the run failed" grep -q '<p id="verdict" class="failed"><b>FAILED</b>' "$work/late.dom"
 
 if [ "$failures" -ne 0 ] && [ -s "$work/browser.err" ]; then

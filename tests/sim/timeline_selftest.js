@@ -1,34 +1,62 @@
 // The timeline page's self-test, which tests/sim/html_test.sh adds to a
 // page (tools/timeline-hook.sh) after the page's own script: hovers every
-// drawn mark and checks what the details show, then hides and shows the most
-// frequent message name, and writes what it found on #summary.
+// drawn mark and checks what the details show, opens a bundle of the
+// engine's messages and folds it again, checks that the axis ticks stand on
+// moments where something happened, then hides and shows the most frequent
+// message name; it writes what it found on #summary.
 'use strict';
 {
   const summary = $('summary');
+  const all = (selector) => Array.from(plot.querySelectorAll(selector));
+  // Arrows, and the messages inside the engine's bundles.
+  const drawnMessages = () =>
+      all('.m-msg').length + all('.m-engine').reduce((n, el) => n + Number(el.getAttribute('data-count')), 0);
+
   let checked = 0;
   let ok = 0;
-  for (const el of Array.from(plot.querySelectorAll('[data-i],[data-t],[data-x],[data-b]'))) {
+  for (const el of all('[data-i],[data-t],[data-x],[data-b],[data-g]')) {
     checked++;
     const r = el.getBoundingClientRect();
     el.dispatchEvent(new MouseEvent('mousemove', {bubbles: true, clientX: r.left + 1, clientY: r.top + 1}));
     const shownText = tip.hidden ? '' : tip.textContent;
     let expected;
     if (el.hasAttribute('data-i'))
-      expected = TRACE[+el.getAttribute('data-i')].text;
+      expected = [TRACE[+el.getAttribute('data-i')].text];
     else if (el.hasAttribute('data-t'))
-      expected = model.visTimers[+el.getAttribute('data-t')].start.e.text;
+      expected = [model.visTimers[+el.getAttribute('data-t')].start.e.text];
     else if (el.hasAttribute('data-x'))
-      expected = expectationLine(model.exps[+el.getAttribute('data-x')].e);
+      expected = [expectationLine(model.exps[+el.getAttribute('data-x')].e)];
+    else if (el.hasAttribute('data-g'))
+      expected = model.bundles[+el.getAttribute('data-g')].members.slice(0, 30).map((m) => m.e.text);
     else
-      expected = 'marks at';
-    if (shownText.includes(expected)) ok++;
+      expected = ['marks at'];
+    if (expected.every((text) => shownText.includes(text))) ok++;
     hideTip();
   }
   summary.setAttribute('data-hover-checked', String(checked));
   summary.setAttribute('data-hover-ok', String(ok));
+
+  // A click opens the first bundle of the engine's messages into arrows.
+  const engine = plot.querySelector('.m-engine');
+  if (engine) {
+    const count = Number(engine.getAttribute('data-count'));
+    const arrows = all('.m-msg').length;
+    const bundles = all('.m-engine').length;
+    engine.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+    const opened = all('.m-msg').length - arrows === count && all('.m-engine').length === bundles - 1;
+    window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));
+    const folded = all('.m-msg').length === arrows && all('.m-engine').length === bundles;
+    summary.setAttribute('data-open-ok', String(opened && folded ? 1 : 0));
+  }
+
+  const happened = new Set(TRACE.filter((e) => e.kind !== 'expect' && e.kind !== 'result').map((e) => e.t));
+  const ticks = Array.from(axis.querySelectorAll('.tick[data-ms]'));
+  summary.setAttribute('data-ticks', String(ticks.length));
+  summary.setAttribute('data-ticks-ok', String(ticks.every((el) => happened.has(+el.getAttribute('data-ms'))) ? 1 : 0));
+
   const top = Array.from(messageNames.entries()).sort((a, b) => b[1].count - a[1].count)[0];
   if (top) {
-    const before = plot.querySelectorAll('.m-msg').length;
+    const before = drawnMessages();
     const redraw = () => {
       buildModel();
       fit();
@@ -36,12 +64,11 @@
     };
     shown.messages.delete(top[0]);
     redraw();
-    const hidden = plot.querySelectorAll('.m-msg').length;
+    const hidden = drawnMessages();
     shown.messages.add(top[0]);
     redraw();
     summary.setAttribute('data-filter-hidden', top[1].name + ':' + (before - hidden) + '/' + top[1].count);
     summary.setAttribute(
-        'data-filter-ok',
-        String(before - hidden === top[1].count && plot.querySelectorAll('.m-msg').length === before ? 1 : 0));
+        'data-filter-ok', String(before - hidden === top[1].count && drawnMessages() === before ? 1 : 0));
   }
 }
