@@ -170,13 +170,13 @@ function axisTicks() {
     const text = fmtAxis(a.t);
     if (a.n > 0 && x >= left && x > lastEnd + 6) {
       ticks.push({x, text, t: a.t});
-      lastEnd = x + text.length * 6.2;
+      lastEnd = x + 2 + measure(text, 'normal', 11);
     }
     if (a.gap !== undefined && mo[n + 1].t - a.t >= 1000) {
       const gx = xOfU(a.u0 + a.w + a.gap / 2);
       if (gx < left || gx > right) continue;
       const idle = '+' + fmtAxis(mo[n + 1].t - a.t);
-      const half = idle.length * 3 + 3;
+      const half = measure(idle, 'normal', 10) / 2 + 3;
       const fits = gx - half > lastCutEnd;
       if (fits) lastCutEnd = gx + half;
       ticks.push({x: gx, cut: true, text: fits ? idle : ''});

@@ -59,11 +59,11 @@ const measure = (() => {
   const context = document.createElement('canvas').getContext('2d');
   const family = getComputedStyle(document.body).fontFamily;
   const widths = new Map();
-  return (text, weight) => {
-    const key = weight + '|' + text;
+  return (text, weight, size = 10) => {
+    const key = weight + '|' + size + '|' + text;
     let width = widths.get(key);
     if (width === undefined) {
-      context.font = weight + ' 10px ' + family;
+      context.font = weight + ' ' + size + 'px ' + family;
       width = context.measureText(text).width;
       widths.set(key, width);
     }
@@ -381,7 +381,7 @@ function laneLabel(b) {
   if (info && info.scripts.length > 0) {
     let bx = 8;
     for (const script of info.scripts) {
-      const w = script.length * 5.9 + 8;
+      const w = measure(script, 'normal', 9.5) + 8;
       s += '<g class="script-badge"><rect x="' + num(bx) + '" y="' + (y + 7) + '" width="' + num(w) +
           '" height="13" rx="3"/>' +
           '<text x="' + num(bx + 4) + '" y="' + (y + 17) + '">' + esc(script) + '</text></g>';

@@ -65,6 +65,15 @@ embedded() {
     sed 's/,$//; s/\\u003c/</g'
 }
 
+# Every kind of line that --json prints (sim/trace_lines.json, the trace's
+# contract) has its place among the page's kinds of marks.
+source=$(dirname "$tools")
+while read -r kind; do
+  case $kind in expect | result) continue ;; esac
+  check "the page sorts the trace's \"$kind\" lines among its kinds of marks" \
+    grep -q "^  $kind: '" "$source/sim/html/data.js"
+done < <(sed -n '/^  "kinds": {$/,/^  },\{0,1\}$/p' "$source/sim/trace_lines.json" | grep -o '^    "[a-z_]*"' | tr -d ' "')
+
 for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   name=$(basename "$level" .toml)
   json=$work/$name.json
