@@ -9,6 +9,7 @@
 #include "sim/level_references.h"
 #include "sim/nearest.h"
 #include "sim/step_kinds.h"
+#include "sim/toml_errors.h"
 #include "sim/toml_fields.h"
 
 namespace sim {
@@ -216,7 +217,7 @@ std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
   try {
     root = toml::parse(text, file);
   } catch (const toml::parse_error& error) {
-    diagnostics.Error(PosOf(error.source()), std::string(error.description()));
+    diagnostics.Error(PosOf(error.source()), PlainTomlError(error, text));
     return std::nullopt;
   }
   Level level;

@@ -24,6 +24,14 @@ const char* NounOf(NameKind kind) {
   }
 }
 
+// What defines a missing name, as the designer writes it.
+std::string FixOf(const std::string& name, NameKind kind) {
+  if (kind == NameKind::Metaproperty) {
+    return "declare it with metaproperties = [\"" + name + "\"] at the top of the level";
+  }
+  return "add [[" + std::string(NounOf(kind)) + "]] name = \"" + name + "\"";
+}
+
 // The names of the level, compared without regard to case as the engine
 // finds them.
 class Names {
@@ -53,11 +61,11 @@ public:
   void Use(const Located<std::string>& name, const std::string& key, std::vector<NameKind> kinds) {
     const auto it = names.find(name.value);
     if (it == names.end()) {
-      diagnostics.Error(name.pos, "\"" + key + "\" names no " + NounOf(kinds.front()) + " \"" + name.value + "\"" +
-                                      DidYouMean(name.value, Candidates(kinds)) +
-                                      (Nearest(name.value, Candidates(kinds)).empty()
-                                           ? "; define it with [[" + std::string(NounOf(kinds.front())) + "]]"
-                                           : ""));
+      diagnostics.Error(
+          name.pos,
+          "\"" + key + "\" names no " + NounOf(kinds.front()) + " \"" + name.value + "\"" +
+              DidYouMean(name.value, Candidates(kinds)) +
+              (Nearest(name.value, Candidates(kinds)).empty() ? "; " + FixOf(name.value, kinds.front()) : ""));
       return;
     }
     for (const NameKind kind : kinds) {

@@ -31,6 +31,7 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
       CheckScriptNeeds(world, object, placed, note ? &*note : nullptr, diagnostics);
     }
   }
+  CheckTimeline(level, world, diagnostics);
   CheckRelayCycles(world, diagnostics);
 }
 

@@ -5,13 +5,6 @@
 
 namespace sim {
 
-namespace {
-
-// toml++ counts columns in code points: UTF-8 continuation bytes add none.
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 Note::Note(const Located<std::string>& note, const std::string& source) : note(note) {
   cNoteEntries walk(note.value.c_str());
   sNoteEntry entry;
@@ -28,6 +21,22 @@ std::string Note::Text(const sNoteEntry& entry) const {
 std::string Note::ValueText(const sNoteEntry& entry) const {
   const std::size_t start = entry.valueBegin + Value(entry).start;
   return TrimEnd(note.value.substr(start, entry.end - start));
+}
+
+bool Note::Mentions(const std::string& key) const {
+  for (std::size_t at = 0; at + key.size() <= note.value.size(); ++at) {
+    if (!EqualNoCase(note.value.substr(at, key.size()).c_str(), key.c_str())) {
+      continue;
+    }
+    std::size_t after = at + key.size();
+    while (after < note.value.size() && IsSpace(note.value[after])) {
+      ++after;
+    }
+    if (after < note.value.size() && note.value[after] == '=') {
+      return true;
+    }
+  }
+  return false;
 }
 
 const sNoteEntry* Note::Answer(const std::string& key) const {
@@ -55,24 +64,8 @@ SourcePos Note::Pos(std::size_t offset) const {
 // Whether the note stands in the source as it reads, on one line between
 // quotes, so that its bytes can be pointed at one by one.
 bool Note::WrittenInPlace(const std::string& source) const {
-  std::size_t lineStart = 0;
-  for (std::int32_t line = 1; line < note.pos.line; ++line) {
-    lineStart = source.find('\n', lineStart);
-    if (lineStart == std::string::npos) {
-      return false;
-    }
-    ++lineStart;
-  }
-  std::size_t at = lineStart;
-  for (std::int32_t column = 1; column < note.pos.column && at < source.size(); ++at) {
-    if (!IsContinuationByte(source[at])) {
-      ++column;
-    }
-  }
-  while (at < source.size() && IsContinuationByte(source[at])) {
-    ++at;
-  }
-  if (at >= source.size() || (source[at] != '"' && source[at] != '\'')) {
+  const std::size_t at = OffsetOf(source, note.pos);
+  if (at == std::string::npos || (source[at] != '"' && source[at] != '\'')) {
     return false;
   }
   const char quote = source[at];

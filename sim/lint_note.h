@@ -25,6 +25,9 @@ public:
   bool Answers(const sNoteEntry& entry, const std::string& key) const {
     return entry.hasEquals && NoteNameBeginsKey(note.value.c_str() + entry.nameBegin, entry.nameLength, key.c_str());
   }
+  // Whether "key=" is written somewhere in the note (blanks before '='
+  // allowed), read as that key or not.
+  bool Mentions(const std::string& key) const;
   // The entry that answers the key, as ParseParamInt finds it; null when none.
   const sNoteEntry* Answer(const std::string& key) const;
 

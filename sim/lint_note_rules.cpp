@@ -1,9 +1,11 @@
 // The design-note rules: each entry of an object's note against the keys its scripts read, and its value.
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <exception>
 #include <map>
 
+#include "sim/duration.h"
 #include "sim/lint_rules.h"
 #include "sim/lint_text.h"
 #include "sim/nearest.h"
@@ -12,6 +14,9 @@
 namespace sim {
 
 namespace {
+
+// Below this a time in milliseconds is more likely seconds written without a unit.
+constexpr std::int32_t kSmallMs = 100;
 
 class NoteRules {
 public:
@@ -24,6 +29,9 @@ public:
       for (const NoteKeyUse& key : placed.script->noteKeys) {
         if (std::find(keys.begin(), keys.end(), key.key) == keys.end()) {
           keys.push_back(key.key);
+        }
+        if (key.unit == "ms") {
+          msKeys.push_back(key.key);
         }
       }
     }
@@ -48,6 +56,8 @@ private:
   void Warn(SourcePos pos, const std::string& text, const std::string& rule) {
     diagnostics.Add(Severity::Warning, pos, text, rule);
   }
+
+  bool InMs(const std::string& key) const { return std::find(msKeys.begin(), msKeys.end(), key) != msKeys.end(); }
 
   bool IsKey(const std::string& name) const {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return SameName(key, name); });
@@ -114,6 +124,7 @@ private:
   }
 
   void CheckValue(const sNoteEntry& entry, const std::string& key) {
+    current = &entry;
     const sNoteValue value = note.Value(entry);
     const std::string text = note.ValueText(entry);
     const SourcePos pos = note.Pos(entry.valueBegin + value.start);
@@ -181,18 +192,44 @@ private:
       rest.erase(0, 1);
     }
     if (rest.empty()) {
+      if (InMs(key) && value.number > 0 && value.number < kSmallMs) {
+        const std::string n = std::to_string(value.number);
+        Warn(pos, Quoted(key) + " reads " + n + ": that is " + n + " ms; did you mean " + n + "000 (" + n + " s)?",
+             "time-unit");
+      }
       return;
     }
-    const std::string reads = key + " reads " + std::to_string(value.number);
-    if (rest.size() > 1 && rest[0] == '.' && rest[1] >= '0' && rest[1] <= '9') {
-      Warn(pos, Quoted(text) + " is a fraction: " + reads + "; write a whole number", "note-value-not-decimal");
+    const std::string reads = key + " reads " + std::to_string(value.number) + (InMs(key) ? " (ms)" : "");
+    // What the designer meant in ms, when the text is a time with a unit or
+    // (in a key of ms) a fraction of seconds.
+    const std::size_t quote = value.quoted ? 1 : 0;
+    const std::string written = text.substr(quote, value.stop - value.start - quote) + rest;
+    const bool hasUnit = rest.back() < '0' || rest.back() > '9';
+    const auto ms = InMs(key) ? ParseDuration(written + (hasUnit ? "" : "s")) : std::nullopt;
+    const std::size_t equals = rest.find('=');
+    if (equals != std::string::npos) {
+      std::size_t next = 0;
+      while (next < rest.size() && std::isalnum(static_cast<unsigned char>(rest[next])) == 0 && rest[next] != '_') {
+        ++next;
+      }
+      Warn(pos,
+           Quoted(text) + " is not a whole number: " + reads + " and " + Quoted(rest) +
+               " is ignored; entries are separated by ';': write " + note.Name(*current) + "=" +
+               text.substr(quote, value.stop - value.start - quote) + ";" + rest.substr(next),
+           "note-value-not-decimal");
+    } else if (rest.size() > 1 && rest[0] == '.' && rest[1] >= '0' && rest[1] <= '9') {
+      Warn(pos,
+           Quoted(text) + " is a fraction: " + reads + "; write a whole number" +
+               (ms ? " of milliseconds, " + std::to_string(*ms) + " for " + FormatDuration(*ms) : ""),
+           "note-value-not-decimal");
     } else if (value.number == 0 && (rest[0] == 'x' || rest[0] == 'X')) {
       Warn(pos, Quoted(text) + " is hexadecimal, which is not read: " + reads + "; write " + DecimalOfHex(rest),
            "note-value-not-decimal");
     } else {
       Warn(pos,
            Quoted(text) + " is not a whole number: " + reads + " and " + Quoted(rest) + " is ignored; write " +
-               std::to_string(value.number) + " alone",
+               (ms && *ms != value.number ? std::to_string(*ms) + ", in milliseconds"
+                                          : std::to_string(value.number) + " alone"),
            "note-value-not-decimal");
     }
   }
@@ -214,8 +251,10 @@ private:
   const ObjectDecl& object;
   const Note& note;
   Diagnostics& diagnostics;
-  std::vector<std::string> keys;  // the keys the object's scripts read, each once, in their order
-  std::string readers;            // the scripts' names, "A and B"
+  std::vector<std::string> keys;        // the keys the object's scripts read, each once, in their order
+  std::vector<std::string> msKeys;      // those of them that are times in milliseconds
+  const sNoteEntry* current = nullptr;  // the entry whose value is checked
+  std::string readers;                  // the scripts' names, "A and B"
 };
 
 }  // namespace

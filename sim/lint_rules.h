@@ -26,6 +26,24 @@ void CheckNote(const World& world, const ObjectDecl& object, const Note& note, c
 void CheckScriptNeeds(const World& world, const ObjectDecl& object, const PlacedScript& placed, const Note* note,
                       Diagnostics& diagnostics);
 
+// Each link of the flavor and direction that `use` reads whose data is close
+// to the word the script compares it with, but not it ("Unlinked",
+// "FrobInert "); whether there was one.
+bool CheckMarkData(const World& world, const ObjectDecl& object, const ScriptDescription& script, const LinkUse& use,
+                   Diagnostics& diagnostics);
+
+// For a link the script needs and lacks, the links that are nearly it: of
+// another flavor carrying what the script reads, or of its flavor running the
+// other way. `lacking` says what is missing ("X on Y has no ... (consequence)");
+// whether there was one.
+bool CheckNearlyRightLinks(const World& world, const ObjectDecl& object, const LinkUse& use, const std::string& lacking,
+                           Diagnostics& diagnostics);
+
+// The steps against the scripts on their objects (a simulation never
+// started, messages no script takes, times in a surprising unit) and the
+// stored values the expectations name against the catalog.
+void CheckTimeline(const Level& level, const World& world, Diagnostics& diagnostics);
+
 // Loops of links along which "TurnOn" goes round inside one delivery.
 void CheckRelayCycles(const World& world, Diagnostics& diagnostics);
 

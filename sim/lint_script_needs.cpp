@@ -15,6 +15,9 @@ struct Reading {
   std::int32_t value = 0;
   std::string questVar;  // the quest variable it comes from, or ""
   SourcePos pos;         // where its value is written, else where the script is named
+  // Missing, though "key=" is written in the note: the note's rules say why,
+  // and nothing that follows from its reading 0 is worth saying.
+  bool misread = false;
 };
 
 class ScriptNeeds {
@@ -52,11 +55,17 @@ private:
 
   void CheckLinks() {
     for (const LinkUse& use : script.links) {
-      if (use.needed && world.LinksOf(object, use).empty()) {
-        Report(use.needed->severity, pos,
-               on + " has no " + Quoted(use.flavor) + " link " + DirectionWords(use.direction, "it") +
-                   (use.data.empty() ? "" : " with the data " + Quoted(use.data)) + ": " + use.needed->consequence +
-                   "; " + use.needed->remedy,
+      const bool nearlyMarked = CheckMarkData(world, object, script, use, diagnostics);
+      if (!use.needed || !world.LinksOf(object, use).empty()) {
+        continue;
+      }
+      const std::string lacking = on + " has no " + Quoted(use.flavor) + " link " +
+                                  DirectionWords(use.direction, "it") +
+                                  (use.data.empty() ? "" : " with the data " + Quoted(use.data));
+      // A link that is nearly right says more than that none is there.
+      if (!nearlyMarked &&
+          !CheckNearlyRightLinks(world, object, use, lacking + " (" + use.needed->consequence + ")", diagnostics)) {
+        Report(use.needed->severity, pos, lacking + ": " + use.needed->consequence + "; " + use.needed->remedy,
                use.needed->rule);
       }
     }
@@ -83,6 +92,7 @@ private:
     Reading reading;
     reading.pos = pos;
     if (note == nullptr || (reading.entry = note->Answer(key)) == nullptr) {
+      reading.misread = note != nullptr && note->Mentions(key);
       return reading;
     }
     const sNoteValue value = note->Value(*reading.entry);
@@ -99,6 +109,10 @@ private:
 
   void CheckRelayRepeat() {
     const Reading repeat = Read("repeat");
+    const Reading interval = Read("interval");
+    if (repeat.misread || interval.misread) {
+      return;
+    }
     if (repeat.entry == nullptr) {
       Report(Severity::Error, pos, on + " has no \"repeat\" in its note: \"TurnOn\" does nothing; add repeat=N",
              "relay-repeat-not-positive");
@@ -111,7 +125,6 @@ private:
                  "; make it 1 or more",
              "relay-repeat-not-positive");
     }
-    const Reading interval = Read("interval");
     if ((repeat.value > 1 || !repeat.questVar.empty()) && interval.value <= 0) {
       Report(Severity::Warning, interval.pos,
              (interval.entry == nullptr ? on + " has no \"interval\""
@@ -124,7 +137,7 @@ private:
   void CheckRandomTimer() {
     const Reading low = Read("min_time");
     const Reading high = Read("max_time");
-    if (low.value > high.value) {
+    if (!low.misread && !high.misread && low.value > high.value) {
       Report(Severity::Warning, low.pos,
              "\"min_time\" (" + std::to_string(low.value) + ") is above \"max_time\" (" + std::to_string(high.value) +
                  "): the delay is drawn between them unswapped, which the game does not define; swap them",

@@ -26,6 +26,7 @@ public:
 
   // The links a script on `object` reads through `use`, in file order.
   std::vector<const LinkDecl*> LinksOf(const ObjectDecl& object, const LinkUse& use) const;
+  const std::vector<LinkDecl>& Links() const { return level.links; }
 
 private:
   const Level& level;

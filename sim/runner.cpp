@@ -7,6 +7,7 @@
 #include "sim/duration.h"
 #include "sim/event_kinds.h"
 #include "sim/expectations.h"
+#include "sim/script_catalog.h"
 #include "sim/step_kinds.h"
 #include "sim/world_builder.h"
 
@@ -57,6 +58,7 @@ public:
     }
     std::sort(result.expectations.begin(), result.expectations.end(),
               [](const ExpectationResult& a, const ExpectationResult& b) { return a.pos.line < b.pos.line; });
+    ExplainWithoutSimStart();
     if (inspect) {
       inspect(engine, result.names);
     }
@@ -64,6 +66,39 @@ public:
   }
 
 private:
+  // A failed expectation in a level that never starts the simulation may
+  // follow from that alone, when a script waits for the start.
+  void ExplainWithoutSimStart() {
+    for (const Step& step : level.steps) {
+      if (const auto* sim = std::get_if<SimAction>(&step.action); sim != nullptr && sim->starting) {
+        return;
+      }
+    }
+    std::vector<std::string> waiting;
+    for (const ObjectDecl& object : level.objects) {
+      for (const auto& name : object.scripts) {
+        const ScriptDescription* script = FindScript(name.value);
+        if (script != nullptr &&
+            std::find(script->messages.begin(), script->messages.end(), "Sim") != script->messages.end()) {
+          waiting.push_back(script->name + " on " + object.name.value);
+        }
+      }
+    }
+    if (waiting.empty()) {
+      return;
+    }
+    std::string who;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      who += (i == 0 ? "" : i + 1 == waiting.size() ? " and " : ", ") + waiting[i];
+    }
+    for (ExpectationResult& expectation : result.expectations) {
+      if (!expectation.held) {
+        expectation.account +=
+            "; the level never started the simulation (no step has sim = \"start\"), which " + who + " waits for";
+      }
+    }
+  }
+
   std::vector<ObjectId> ScriptedObjects() const {
     std::vector<ObjectId> scripted;
     for (const ObjectDecl& object : level.objects) {

@@ -1,7 +1,10 @@
 #include "sim/toml_fields.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "framework/text.h"
 #include "sim/duration.h"
 #include "sim/nearest.h"
 
@@ -56,6 +59,46 @@ std::optional<Located<std::int64_t>> ReadTime(const toml::node& node, const std:
   return std::nullopt;
 }
 
+// Words designers use for a level's keys, and the key each stands for.
+const std::pair<const char*, const char*> kKeyWords[] = {
+    {"dest", "to"},      {"destination", "to"},   {"target", "to"},  {"source", "from"}, {"src", "from"},
+    {"origin", "from"},  {"time", "at"},          {"when", "at"},    {"type", "flavor"}, {"kind", "flavor"},
+    {"comment", "note"}, {"description", "note"}, {"params", "note"}};
+
+// The known key a designer most likely meant by an unknown one: one spelt
+// nearly alike, one that the name ends or begins with ("designnote"), or one
+// of the words for it ("dest"); "" when none.
+std::string NearestKey(const std::string& name, const std::vector<std::string>& known) {
+  if (std::string nearest = Nearest(name, known); !nearest.empty()) {
+    return nearest;
+  }
+  const auto isKnown = [&](const std::string& key) {
+    return std::find(known.begin(), known.end(), key) != known.end();
+  };
+  std::string lower;
+  for (const char c : name) {
+    lower += static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
+  }
+  std::string within;
+  for (const std::string& key : known) {
+    constexpr std::size_t kShortest = 4;  // "at" or "to" inside a word is chance
+    const bool ends = lower.size() > key.size() && lower.compare(lower.size() - key.size(), key.size(), key) == 0;
+    const bool begins = lower.size() > key.size() && lower.compare(0, key.size(), key) == 0;
+    if (key.size() >= kShortest && (ends || begins) && key.size() > within.size()) {
+      within = key;
+    }
+  }
+  if (!within.empty()) {
+    return within;
+  }
+  for (const auto& [word, key] : kKeyWords) {
+    if (lower == word && isKnown(key)) {
+      return key;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 SourcePos PosOf(const toml::source_region& region) {
@@ -73,8 +116,10 @@ void Fields::Allow(const std::vector<std::string>& known) {
       isKnown = isKnown || candidate == name;
     }
     if (!isKnown) {
-      diagnostics.Error(PosOf(key.source()), "unknown key \"" + name + "\" in " + what + DidYouMean(name, known) +
-                                                 (Nearest(name, known).empty() ? "; remove it" : ""));
+      const std::string nearest = NearestKey(name, known);
+      diagnostics.Error(PosOf(key.source()),
+                        "unknown key \"" + name + "\" in " + what +
+                            (nearest.empty() ? "; remove it" : "; did you mean \"" + nearest + "\"?"));
     }
   }
 }

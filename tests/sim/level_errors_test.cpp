@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sim/level_reader.h"
 #include "sim/script_catalog.h"
@@ -30,8 +31,25 @@ TEST_P(LevelErrorTest, IsReportedAtItsPlaceAndTheLevelIsNotRun) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelErrorTest,
     ::testing::Values(
-        BrokenLevel{"TOML syntax", "[[object]\nname = \"Lever\"\n",
-                    "broken.toml:1:10: error: Error while parsing table header: expected ']', saw '\\n'"},
+        BrokenLevel{"table header one bracket short", "[[object]\nname = \"Lever\"\n",
+                    "broken.toml:1:10: error: this table header is not written as [[object]]; tables of a level are "
+                    "headed [[name]], two brackets on each side"},
+        BrokenLevel{"table header one bracket too many", "[object]]\nname = \"Lever\"\n",
+                    "broken.toml:1:9: error: this table header is not written as [[object]]; tables of a level are "
+                    "headed [[name]], two brackets on each side"},
+        BrokenLevel{"text without its closing quote", "[[object]]\nname = \"Lever\nscripts = []\n",
+                    "broken.toml:2:14: error: this text has no closing quote; end it with \" on the same line"},
+        BrokenLevel{"key without '='", "[[object]]\nname \"Lever\"\n",
+                    "broken.toml:2:6: error: \"name\" has no '=' before its value; write name = \"Lever\""},
+        BrokenLevel{"key with ':' for '='", "[[object]]\nname: \"Lever\"\n",
+                    "broken.toml:2:5: error: \"name\" has no '=' before its value; write name = \"Lever\""},
+        BrokenLevel{"key given twice", "[[object]]\nname = \"Lever\"\nnote = \"\"\nname = \"Bell\"\n",
+                    "broken.toml:4:8: error: \"name\" is given twice in this table, first at line 2; keep one of them"},
+        BrokenLevel{"time without quotes", "[[object]]\nname = \"Door\"\n[[step]]\nat = 1s\nopen = \"Door\"\n",
+                    "broken.toml:4:7: error: the value of \"at\" is no text, number or list; texts and times go in "
+                    "quotes: write at = \"1s\""},
+        BrokenLevel{"the designer's word for a key", "[[object]]\nname = \"Lever\"\ndesignnote = \"repeat=1\"\n",
+                    "broken.toml:3:1: error: unknown key \"designnote\" in [[object]]; did you mean \"note\"?"},
         BrokenLevel{"unknown key with a near one", "[[object]]\nname = \"Lever\"\nscritps = [\"TrapRandomTimer\"]\n",
                     "broken.toml:3:1: error: unknown key \"scritps\" in [[object]]; did you mean \"scripts\"?"},
         BrokenLevel{"unknown key with none near", "sed = 7\n",
@@ -94,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "broken.toml:5:9: error: \"state\" is one of \"closed\", \"open\", \"closing\", \"opening\""},
         BrokenLevel{"locked check naming no text", "[[expect]]\nlocked = 5\n",
                     "broken.toml:2:10: error: \"locked\" must be a text in quotes, not an integer"}));
+
+// A designer's own word for a key is answered with the key, at its column.
+TEST(LevelReaderTest, AnUnknownKeyGetsTheKeyItStandsFor) {
+  sim::Diagnostics diagnostics("broken.toml");
+  sim::ReadLevel("broken.toml",
+                 "[[object]]\nname = \"A\"\n[[object]]\nname = \"B\"\n"
+                 "[[link]]\nflavor = \"ControlDevice\"\nsource = \"A\"\n  dest = \"B\"\n",
+                 sim::ScriptNames(), diagnostics);
+  std::vector<std::string> lines;
+  for (const sim::Diagnostic& diagnostic : diagnostics.All()) {
+    lines.push_back(sim::Format(diagnostic));
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "broken.toml:8:3: error: unknown key \"dest\" in [[link]]; did you mean \"to\"?",
+                "broken.toml:7:1: error: unknown key \"source\" in [[link]]; did you mean \"from\"?",
+                "broken.toml:5:1: error: [[link]] needs a \"from\"",
+                "broken.toml:5:1: error: [[link]] needs a \"to\"",
+            }),
+            lines);
+}
 
 TEST(LevelReaderTest, ReportsEveryFaultOfAFileNotOnlyTheFirst) {
   sim::Diagnostics diagnostics("broken.toml");

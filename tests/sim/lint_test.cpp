@@ -72,6 +72,42 @@ const std::vector<BrokenLevel> kBroken = {
                 {"tests/sim/lint/frob-inert-without-metaproperty.toml:4:12: error: DoorFrobInert on CellDoor needs a "
                  "metaproperty named \"FrobInert\", and the level has none: nothing ever changes; declare it with "
                  "metaproperties = [\"FrobInert\"] at the top of the level [frob-inert-without-metaproperty]"}},
+    BrokenLevel{
+        "link-nearly-right.toml",
+        {"tests/sim/lint/link-nearly-right.toml:14:10: warning: TolvaneValidator on Switchboard has no "
+         "\"ScriptParams\" link from it (\"TurnOn\" and \"TurnOff\" go nowhere), but there is a "
+         "\"ControlDevice\" link from it to NorthGate with the data \"1\": did you mean \"ScriptParams\"? "
+         "[link-nearly-right]",
+         "tests/sim/lint/link-nearly-right.toml:28:8: warning: UnlinkOnContained on Idol has no \"ScriptParams\" "
+         "link from it with the data \"Unlink\" (taking it removes nothing), but there is a \"ScriptParams\" "
+         "link from Pedestal to it with the data \"Unlink\": it runs the other way; swap its \"from\" and "
+         "\"to\" [link-nearly-right]"}},
+    BrokenLevel{
+        "mark-data-near-miss.toml",
+        {"tests/sim/lint/mark-data-near-miss.toml:27:8: warning: the data \"FrobInert \" of the \"ScriptParams\" "
+         "link from CellDoor to Lever is not \"FrobInert\": DoorFrobInert compares the whole data, white "
+         "space included, so Lever is never marked; write \"FrobInert\" [mark-data-near-miss]",
+         "tests/sim/lint/mark-data-near-miss.toml:33:8: warning: the data \"Unlinked\" of the \"ScriptParams\" "
+         "link from Idol to Trapdoor is not \"Unlink\": UnlinkOnContained compares the whole data, so "
+         "Trapdoor is never marked; write \"Unlink\" [mark-data-near-miss]"}},
+    BrokenLevel{
+        "message-not-taken.toml",
+        {"tests/sim/lint/message-not-taken.toml:28:8: warning: no script on AlarmBox takes \"TurnOnn\": "
+         "TrapRandomTimer takes \"BeginScript\", \"TurnOn\", \"Timer\", \"NowLocked\" and \"NowUnlocked\"; "
+         "did you mean \"TurnOn\"? [message-not-taken]",
+         "tests/sim/lint/message-not-taken.toml:33:8: warning: no script on AlarmBox takes \"TurnOff\": "
+         "TrapRandomTimer takes \"BeginScript\", \"TurnOn\", \"Timer\", \"NowLocked\" and \"NowUnlocked\" "
+         "[message-not-taken]",
+         "tests/sim/lint/message-not-taken.toml:40:8: warning: \"Validate\" with the data \"2\", which is no "
+         "whole number, changes nothing: TolvaneValidator on Switchboard keeps only whole-number data; write "
+         "data = 2 without quotes [message-not-taken]",
+         "tests/sim/lint/message-not-taken.toml:46:8: warning: \"Validate\" with the data 2.0, which is no whole "
+         "number, changes nothing: TolvaneValidator on Switchboard keeps only whole-number data; write data = "
+         "2 [message-not-taken]"}},
+    BrokenLevel{"no-sim-start.toml",
+                {"tests/sim/lint/no-sim-start.toml:7:12: warning: DoorFrobInert on CellDoor acts when the simulation "
+                 "starts, and no step starts it: the marked objects are not brought into line with the door until it "
+                 "first moves; add a step with sim = \"start\" [no-sim-start]"}},
     BrokenLevel{"no-player.toml",
                 {"tests/sim/lint/no-player.toml:4:12: error: TrapDisarmPlayer on WeaponRack needs an object named "
                  "\"Player\", and the level has none: \"TurnOn\" searches every container of the level and \"TurnOff\" "
@@ -90,6 +126,12 @@ const std::vector<BrokenLevel> kBroken = {
     BrokenLevel{"note-quoted-variable.toml",
                 {"tests/sim/lint/note-quoted-variable.toml:8:18: warning: \"'$vault_delay'\" between quotes is not a "
                  "quest variable: min_time reads 0; write $vault_delay without quotes [note-quoted-variable]"}},
+    // The space is reported, and nothing that follows from "max_time" reading 0.
+    BrokenLevel{
+        "note-space-before-equals-bounds.toml",
+        {"tests/sim/lint/note-space-before-equals-bounds.toml:6:23: warning: \"max_time \" is not \"max_time\": "
+         "the white space before '=' belongs to the name, so no script reads this entry; remove it "
+         "[note-space-before-equals]"}},
     BrokenLevel{
         "note-space-before-equals.toml",
         {"tests/sim/lint/note-space-before-equals.toml:6:9: warning: \"min_time \" is not \"min_time\": the white "
@@ -102,14 +144,18 @@ const std::vector<BrokenLevel> kBroken = {
                  "\"vault_dealy\": min_time reads 0; did you mean \"vault_delay\"? [note-unknown-variable]"}},
     BrokenLevel{"note-value-hex.toml",
                 {"tests/sim/lint/note-value-hex.toml:6:27: warning: \"0x1F4\" is hexadecimal, which is not read: "
-                 "interval reads 0; write 500 [note-value-not-decimal]",
+                 "interval reads 0 (ms); write 500 [note-value-not-decimal]",
                  "tests/sim/lint/note-value-hex.toml:6:27: warning: \"interval\" reads 0: the relays of a series come "
                  "as fast as the engine repeats timers; add interval=MS [relay-repeat-without-interval]"}},
     BrokenLevel{"note-value-not-decimal.toml",
-                {"tests/sim/lint/note-value-not-decimal.toml:6:18: warning: \"1.5s\" is a fraction: min_time reads 1; "
-                 "write a whole number [note-value-not-decimal]",
+                {"tests/sim/lint/note-value-not-decimal.toml:6:18: warning: \"1.5s\" is a fraction: min_time reads 1 "
+                 "(ms); write a whole number of milliseconds, 1500 for 1.5s [note-value-not-decimal]",
                  "tests/sim/lint/note-value-not-decimal.toml:6:32: warning: \"2000ms\" is not a whole number: max_time "
-                 "reads 2000 and \"ms\" is ignored; write 2000 alone [note-value-not-decimal]"}},
+                 "reads 2000 (ms) and \"ms\" is ignored; write 2000 alone [note-value-not-decimal]"}},
+    BrokenLevel{"note-comma-separator.toml",
+                {"tests/sim/lint/note-comma-separator.toml:6:16: warning: \"3,interval=500\" is not a whole number: "
+                 "repeat reads 3 and \",interval=500\" is ignored; entries are separated by ';': write "
+                 "repeat=3;interval=500 [note-value-not-decimal]"}},
     BrokenLevel{
         "note-value-out-of-range.toml",
         {"tests/sim/lint/note-value-out-of-range.toml:5:29: warning: \"99999999999\" is beyond the 32-bit range: "
@@ -149,6 +195,18 @@ const std::vector<BrokenLevel> kBroken = {
                 {"tests/sim/lint/render-flash-without-flash.toml:11:12: error: TrapRenderFlash on FlashTrap has no "
                  "\"RenderFlash\" link from it: \"TurnOn\" does nothing; link it to its flash object with "
                  "\"RenderFlash\" [render-flash-without-flash]"}},
+    BrokenLevel{"stored-unknown-name.toml",
+                {"tests/sim/lint/stored-unknown-name.toml:18:9: error: no script stores under the class "
+                 "\"cScr_Validater\", so nothing is ever stored there; did you mean \"cScr_Validator\"? "
+                 "[stored-unknown-name]",
+                 "tests/sim/lint/stored-unknown-name.toml:23:10: error: \"cScr_Validator\" stores no variable "
+                 "\"m_iValidate\", so nothing is ever stored there; did you mean \"m_iValidateParam\"? "
+                 "[stored-unknown-name]"}},
+    BrokenLevel{"time-unit.toml",
+                {"tests/sim/lint/time-unit.toml:6:18: warning: \"min_time\" reads 2: that is 2 ms; did you mean 2000 "
+                 "(2 s)? [time-unit]",
+                 "tests/sim/lint/time-unit.toml:17:6: warning: at = 5 is 5 ms; write \"5s\" for seconds, or \"5ms\" to "
+                 "keep it [time-unit]"}},
     BrokenLevel{"unlink-without-marks.toml",
                 {"tests/sim/lint/unlink-without-marks.toml:7:12: warning: UnlinkOnContained on Idol has no "
                  "\"ScriptParams\" link from it with the data \"Unlink\": taking it removes nothing; mark each object "
@@ -213,7 +271,13 @@ TEST(LintRules, EveryRuleHasABrokenLevelAndADocumentedExample) {
                                           "blood-sword-without-particles",
                                           "validator-unselectable-data",
                                           "validator-duplicate-number",
-                                          "relay-cycle"};
+                                          "relay-cycle",
+                                          "mark-data-near-miss",
+                                          "link-nearly-right",
+                                          "no-sim-start",
+                                          "message-not-taken",
+                                          "time-unit",
+                                          "stored-unknown-name"};
   EXPECT_EQ(expected, RulesOf(kBroken));
   const std::string doc = Slurp(kSource + "/docs/lint.md");
   for (const std::string& rule : expected) {
@@ -306,10 +370,10 @@ TEST(LintPositions, InsideAPlainStringAndAtTheStartOfOthers) {
     return found;
   };
   using Columns = std::vector<std::int32_t>;
-  EXPECT_EQ(Columns{20}, columns(base + "note = \"max_time=1;mx=2\"\n"));
-  EXPECT_EQ(Columns{20}, columns(base + "note = 'max_time=1;mx=2'\n"));
-  EXPECT_EQ(Columns{8}, columns(base + "note = \"max_time=\\u0031;mx=2\"\n"));
-  EXPECT_EQ(Columns{8}, columns(base + "note = \"\"\"max_time=1;mx=2\"\"\"\n"));
+  EXPECT_EQ(Columns{20}, columns(base + "note = \"max_time=0;mx=2\"\n"));
+  EXPECT_EQ(Columns{20}, columns(base + "note = 'max_time=0;mx=2'\n"));
+  EXPECT_EQ(Columns{8}, columns(base + "note = \"max_time=\\u0030;mx=2\"\n"));
+  EXPECT_EQ(Columns{8}, columns(base + "note = \"\"\"max_time=0;mx=2\"\"\"\n"));
   // toml++ counts code points: a two-byte letter is one column.
   EXPECT_EQ((Columns{9, 13}), columns(base + "note = \"\u00e9=1;mx=2\"\n"));
 }
