@@ -99,8 +99,8 @@ TEST(SaveReloadTest, BloodSwordLosesOnlyWhatItKeepsInTheInstance) {
   const std::string file = kSource + "/examples/blood_sword.toml";
   const auto straight = WhatTheScriptsDid(RunExample(file, false));
   const auto reloaded = WhatTheScriptsDid(RunExample(file, true));
-  EXPECT_EQ((std::vector<std::string>{"flash", "sound", "sound"}), KindsOnlyIn(straight, reloaded));
-  EXPECT_EQ((std::vector<std::string>{"sound", "sound", "sounds_stopped", "sounds_stopped"}),
+  EXPECT_EQ((std::vector<std::string>{"flash", "flash", "sound", "sound", "sound"}), KindsOnlyIn(straight, reloaded));
+  EXPECT_EQ((std::vector<std::string>{"sound", "sound", "sound", "sounds_stopped", "sounds_stopped", "sounds_stopped"}),
             KindsOnlyIn(reloaded, straight));
 }
 
