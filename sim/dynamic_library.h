@@ -18,10 +18,17 @@ public:
   const std::string& Error() const { return error; }
   // The address of an export, or null.
   void* Export(const char* name) const;
+  // The full path of the file the system loaded.
+  std::string Path() const;
+  // The "FileVersion" text of the file's version resource, or "" without one.
+  std::string FileVersion() const;
 
 private:
   void* handle = nullptr;
   std::string error;
 };
+
+// The full path of the running program.
+std::string ProgramPath();
 
 }  // namespace sim

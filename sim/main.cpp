@@ -102,6 +102,18 @@ int Run(const RunCommand& command, const std::string& modulePath) {
   return result.Passed() ? kPassed : kFailed;
 }
 
+// This program's version and the module's; exits kCannotRun when the module
+// cannot be loaded.
+std::string VersionText(const std::string& modulePath) {
+  std::string error;
+  const auto module = sim::OpenModule(modulePath, error);
+  std::string text = "tolvane-sim " TOLVANE_VERSION "\n" + (module ? module->Describe() : "tolvane.osm: " + error);
+  if (!module) {
+    throw CLI::CallForVersion(text, kCannotRun);
+  }
+  return text;
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   // CLI11 reads "/name" as an option on Windows; here it is always a path
@@ -109,10 +121,15 @@ int Main(int argc, char** argv) {
   app.allow_windows_style_options(false);
   app.require_subcommand(1);
   std::string modulePath;
-  auto* module = app.add_option("--module", modulePath, "the tolvane.osm to load (the Windows build only)");
-  if (sim::ModuleIsRequired()) {
+  auto* module = app.add_option("--module", modulePath,
+                                "the tolvane.osm to load (the Windows build only; by default the one beside it)");
+  if (sim::ModuleOptionIsUsed()) {
     module->check(CLI::ExistingFile);
   }
+  // Defined after --module, whose value it reads: options are taken in this order.
+  app.set_version_flag(
+      "--version", [&modulePath] { return VersionText(modulePath); },
+      "show the version of tolvane-sim and of the module it runs, and exit");
 
   RunCommand run;
   auto* runCommand = app.add_subcommand("run", "run a level's timeline, print the trace and check its expectations");

@@ -10,6 +10,7 @@ namespace {
 class LinkedModule final : public ModuleSource {
 public:
   memory_engine::ModuleEntry Entry() const override { return &ScriptModuleInit; }
+  std::string Describe() const override { return "tolvane.osm " TOLVANE_VERSION ", linked into this program"; }
 };
 
 }  // namespace
@@ -22,6 +23,6 @@ std::unique_ptr<ModuleSource> OpenModule(const std::string& path, std::string& e
   return std::make_unique<LinkedModule>();
 }
 
-bool ModuleIsRequired() { return false; }
+bool ModuleOptionIsUsed() { return false; }
 
 }  // namespace sim

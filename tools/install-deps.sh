@@ -12,6 +12,7 @@ packages=(
   qemu-user wine32:i386
   libtomlplusplus-dev nlohmann-json3-dev libcli11-dev
   chromium
+  cmark-gfm zip unzip
 )
 
 installed() {

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Runs a 32-bit Windows program under Wine, itself emulated by qemu-i386 since
-# the kernel here runs 64-bit programs only. Usage: run-under-wine.sh PROG.exe [ARGS...]
-# The exit code is the program's.
+# the kernel here runs 64-bit programs only. The exit code is the program's.
+# Usage: run-under-wine.sh [--prefix DIR] PROG.exe [ARGS...]
+#   --prefix DIR  runs in the Wine prefix DIR, which the caller made and keeps
+#                 (e.g. with only the drives it wants reachable); by default
+#                 the run gets a fresh prefix of its own, removed afterwards
 set -euo pipefail
 
+prefix=
+if [ "${1:-}" = --prefix ] && [ "$#" -ge 2 ]; then
+  prefix=$(realpath "$2")
+  shift 2
+fi
 if [ "$#" -lt 1 ]; then
-  echo "usage: $0 PROG.exe [ARGS...]" >&2
+  echo "usage: $0 [--prefix DIR] PROG.exe [ARGS...]" >&2
   exit 2
 fi
 
 wine_lib=/usr/lib/i386-linux-gnu/wine/i386-windows
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-wine.XXXXXX")
+own_prefix=0
+if [ -z "$prefix" ]; then
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-wine.XXXXXX")
+  own_prefix=1
+fi
 server_pid=
 
 # Wine starts helper processes in sessions of their own (winedevice.exe) that
@@ -37,15 +49,17 @@ cleanup() {
   for pid in $(prefix_processes); do
     kill -9 "$pid" 2>/dev/null || true
   done
-  rm -rf "$prefix"
+  [ "$own_prefix" -eq 0 ] || rm -rf "$prefix"
 }
 trap cleanup EXIT
 
 export WINEDEBUG=-all WINELOADERNOEXEC=1 WINEPREFIX="$prefix"
 
 # wineboot cannot run under emulation, so the prefix gets its system DLLs as links.
-mkdir -p "$prefix/drive_c/windows/system32"
-ln -s "$wine_lib"/*.dll "$prefix/drive_c/windows/system32/"
+if [ ! -d "$prefix/drive_c/windows/system32" ]; then
+  mkdir -p "$prefix/drive_c/windows/system32"
+  ln -s "$wine_lib"/*.dll "$prefix/drive_c/windows/system32/"
+fi
 
 qemu-i386 /usr/lib/wine/wineserver32 -f -p &
 server_pid=$!

@@ -63,5 +63,36 @@ check "and says why on stderr" grep -q '\[relay-cycle\]$' "$work/err"
 check "run goes on after a lint warning" test $? -eq 0 -a -s "$work/out"
 check "the warning is on stderr" grep -q '\[relay-without-targets\]$' "$work/err"
 
+"$sim" --version >"$work/out" 2>"$work/err"
+check "--version exits 0" test $? -eq 0
+version=$(sed -n 's/^tolvane-sim \([0-9]*\.[0-9]*\.[0-9]*\)$/\1/p' "$work/out")
+check "--version shows tolvane-sim's version, then the linked module's" \
+  test -n "$version" -a "$(sed -n 2p "$work/out")" = "tolvane.osm $version, linked into this program"
+"$sim" --module tolvane.osm --version >"$work/out" 2>"$work/err"
+check "--version with a --module this build cannot load exits 2" test $? -eq 2
+
+# Levels written on Windows: every example run and every lint level linted
+# with "\r\n" line endings, from a folder with a space, gives the same exit
+# and the same output, byte for byte, as with "\n".
+mkdir -p "$work/lf" "$work/with space"
+windows_endings() {  # windows_endings COMMAND LEVEL
+  local name lf crlf
+  name=$(basename "$2")
+  cp "$2" "$work/lf/$name"
+  sed 's/$/\r/' "$2" >"$work/with space/$name"
+  (cd "$work/lf" && "$sim" $1 "$name" >"$work/lf.out" 2>&1)
+  lf=$?
+  (cd "$work/with space" && "$sim" $1 "$name" >"$work/crlf.out" 2>&1)
+  crlf=$?
+  check "$1 $name: the same exit ($lf) with Windows line endings" test "$lf" -eq "$crlf"
+  check "... and the same output" cmp -s "$work/lf.out" "$work/crlf.out"
+}
+for level in "$examples"/*.toml; do
+  windows_endings "run --json" "$level"
+done
+for level in "$lint_levels"/*.toml; do
+  windows_endings lint "$level"
+done
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -4,6 +4,10 @@
 
 #include "module_api.h"
 
+// The version resource of the file at `path`: the project's version, the
+// product's name and the original file name, as Windows shows them.
+void check_version_resource(const char* path);
+
 // The module entry and the class table; answers the module for the rest.
 IScriptModule* check_module_entry(ScriptModuleInitFn init);
 

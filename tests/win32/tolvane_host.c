@@ -28,6 +28,7 @@ static int run_checks(HMODULE library, const char* path) {
   if (library == NULL) {
     return check_summary();
   }
+  check_version_resource(path);
   const ScriptModuleInitFn decorated = entry(library, "_ScriptModuleInit@20");
   check_true(decorated != NULL, "GetProcAddress(_ScriptModuleInit@20)");
   check_ptr((const void*)decorated, (const void*)entry(library, "ScriptModuleInit"),

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Renders the designers' Markdown documents into HTML pages that open in any
+# browser: tables, links between the pages and anchors to headings work as on
+# the repository's web view. Fails when a link of a page leads nowhere.
+# Usage: render-docs.sh OUT_DIR DOC.md... (other files, e.g. pictures, are copied)
+set -euo pipefail
+
+if [ "$#" -lt 2 ]; then
+  echo "usage: $0 OUT_DIR DOC.md..." >&2
+  exit 2
+fi
+out=$1
+shift
+mkdir -p "$out"
+page_template=$(dirname "$0")/../packaging/page.html
+
+# Gives every heading the id a repository's web view gives it (lower case,
+# punctuation dropped, spaces as hyphens, "-1", "-2" for repeats), points
+# links at the rendered pages and puts the body into the page template.
+to_page() {  # to_page TITLE < BODY
+  sed -E 's/href="([^":#]*)\.md(#[^"]*)?"/href="\1.html\2"/g' | awk -v title="$1" -v template="$page_template" '
+    function slug(text,    s) {
+      s = text
+      gsub(/<[^>]*>/, "", s)
+      gsub(/&amp;/, "\\&", s); gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s)
+      s = tolower(s)
+      gsub(/[^a-z0-9 _-]/, "", s)
+      gsub(/ /, "-", s)
+      if (s in seen) { seen[s]++; s = s "-" seen[s] } else { seen[s] = 0 }
+      return s
+    }
+    {
+      if (match($0, /^<h[1-6]>/)) {
+        level = substr($0, 3, 1)
+        inner = substr($0, 5, length($0) - 9)
+        $0 = "<h" level " id=\"" slug(inner) "\">" inner "</h" level ">"
+      }
+      body = body $0 "\n"
+    }
+    END {
+      while ((getline line < template) > 0) {
+        if (line ~ /@BODY@/) { printf "%s", body } else { gsub(/@TITLE@/, title, line); print line }
+      }
+    }'
+}
+
+pages=()
+for doc in "$@"; do
+  name=$(basename "$doc")
+  case "$name" in
+    *.md)
+      title=$(sed -n '1s/^# //p' "$doc" | sed 's/`//g; s/&/\&amp;/g; s/</\&lt;/g')
+      cmark-gfm --validate-utf8 -e table -e autolink -e strikethrough -e tagfilter "$doc" | to_page "$title" \
+        >"$out/${name%.md}.html"
+      pages+=("$out/${name%.md}.html")
+      ;;
+    *) cp "$doc" "$out/$name" ;;
+  esac
+done
+
+# Every local link and picture must lead to a file here and, after '#', to an
+# id of that page.
+broken=0
+for page in "${pages[@]}"; do
+  for target in $(grep -o '\(href\|src\)="[^"]*"' "$page" | sed 's/^[a-z]*="//; s/"$//' | grep -v '^[a-z]*:' | sort -u); do
+    file=${target%%#*}
+    anchor=${target#"$file"}
+    anchor=${anchor#\#}
+    [ -n "$file" ] && file=$out/$file || file=$page
+    if [ ! -f "$file" ]; then
+      echo "render-docs: $(basename "$page") links to $target, which is not among the pages" >&2
+      broken=1
+    elif [ -n "$anchor" ] && ! grep -q " id=\"$anchor\"" "$file"; then
+      echo "render-docs: $(basename "$page") links to $target, a heading that $(basename "$file") lacks" >&2
+      broken=1
+    fi
+  done
+done
+exit "$broken"
