@@ -40,9 +40,10 @@ ln -s ../drive_c "$prefix/dosdevices/c:"
 unzip -q "$zip" -d "$bundle" || check "unzip $zip" 0 $?
 
 examples=$(cd "$top" && ls examples/*.toml)
+docs=$(cd "$top" && ls docs/*.md docs/*.png | sed 's/\.md$/.html/')
 check "the bundle's files" \
   "$(printf '%s\n' tolvane.osm tolvane-sim.exe README.txt CHANGELOG.txt THIRD-PARTY-NOTICES.txt SHA256SUMS \
-    docs/levels.html docs/lint.html docs/scripts.html docs/vault-timeline.png $examples | LC_ALL=C sort)" \
+    $docs $examples | LC_ALL=C sort)" \
   "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
 check "SHA256SUMS holds for every other file" "" "$(cd "$bundle" && sha256sum --quiet -c SHA256SUMS 2>&1)"
 check "SHA256SUMS lists every other file" "$(unzip -Z1 "$zip" | grep -vx SHA256SUMS | LC_ALL=C sort)" \

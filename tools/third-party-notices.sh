@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Prints the third-party notices that travel with the release: the Debian
-# packages whose code tolvane.osm and tolvane-sim.exe statically contain, and
-# each package's copyright file as Debian ships it.
+# packages whose code tolvane.osm and tolvane-sim.exe statically contain, with
+# each package's copyright file as Debian ships it, and the d3 packages that
+# tolvane-sim.exe carries into every timeline page, with their licences.
 # Usage: third-party-notices.sh VERSION
 set -euo pipefail
+d3=$(cd "$(dirname "$0")/.." && pwd)/third_party/d3
 
 # package|what of it is in which file. The C++ runtime is the win32 thread
 # model's, which needs no POSIX threads library.
@@ -19,13 +21,18 @@ packages=(
 echo "Third-party notices for tolvane $1"
 echo
 echo "tolvane.osm and tolvane-sim.exe contain code of the packages listed below,"
-echo "built on Debian. Each package's copyright file follows in full, as Debian"
-echo "ships it."
+echo "built on Debian. Each Debian package's copyright file follows in full, as"
+echo "Debian ships it, then each d3 package's licence as the package ships it."
 echo
 for entry in "${packages[@]}"; do
   package=${entry%%|*}
   echo "- $package $(dpkg-query -W -f='${Version}' "$package")"
   echo "  in ${entry#*|}"
+done
+for licence in "$d3"/*/LICENSE; do
+  package=$(basename "$(dirname "$licence")")
+  echo "- $package $(sed -n "s/^ *\"$package\": \"\(.*\)\",\?$/\1/p" "$d3/package.json")"
+  echo "  in tolvane-sim.exe and every timeline page it writes: the page's zoom and pan"
 done
 # Packages built from one source share one copyright file: it is given once.
 declare -A given
@@ -43,4 +50,13 @@ for entry in "${packages[@]}"; do
     given[$file]=$package
     cat "$file"
   fi
+done
+for licence in "$d3"/*/LICENSE; do
+  package=$(basename "$(dirname "$licence")")
+  echo
+  echo "==============================================================================="
+  echo "$package: its LICENSE"
+  echo "==============================================================================="
+  echo
+  cat "$licence"
 done
