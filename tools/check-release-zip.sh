@@ -40,7 +40,7 @@ ln -s ../drive_c "$prefix/dosdevices/c:"
 unzip -q "$zip" -d "$bundle" || check "unzip $zip" 0 $?
 
 examples=$(cd "$top" && ls examples/*.toml)
-docs=$(cd "$top" && ls docs/*.md docs/*.png | sed 's/\.md$/.html/')
+docs=$(cd "$top" && ls docs/*.md docs/*.png | sed 's/\.md$/.html/'; echo docs/trace_lines.json)
 check "the bundle's files" \
   "$(printf '%s\n' tolvane.osm tolvane-sim.exe README.txt CHANGELOG.txt THIRD-PARTY-NOTICES.txt SHA256SUMS \
     $docs $examples | LC_ALL=C sort)" \

@@ -2,7 +2,9 @@
 # Renders the designers' Markdown documents into HTML pages that open in any
 # browser: tables, links between the pages and anchors to headings work as on
 # the repository's web view. Fails when a link of a page leads nowhere.
-# Usage: render-docs.sh OUT_DIR DOC.md... (other files, e.g. pictures, are copied)
+# Usage: render-docs.sh OUT_DIR DOC.md... (other files, e.g. pictures, are
+# copied beside the pages, and a link to one elsewhere in the tree, such as
+# ../sim/trace_lines.json, then leads to the copy)
 set -euo pipefail
 
 if [ "$#" -lt 2 ]; then
@@ -14,11 +16,17 @@ shift
 mkdir -p "$out"
 page_template=$(dirname "$0")/../packaging/page.html
 
+# A link from a page to a file elsewhere in the tree that is copied here.
+copied=()
+for doc in "$@"; do
+  [[ "$doc" == *.md ]] || copied+=(-e "s#(href|src)=\"\\.\\./[^\":]*/$(basename "$doc")\"#\\1=\"$(basename "$doc")\"#g")
+done
+
 # Gives every heading the id a repository's web view gives it (lower case,
 # punctuation dropped, spaces as hyphens, "-1", "-2" for repeats), points
 # links at the rendered pages and puts the body into the page template.
 to_page() {  # to_page TITLE < BODY
-  sed -E 's/href="([^":#]*)\.md(#[^"]*)?"/href="\1.html\2"/g' | awk -v title="$1" -v template="$page_template" '
+  sed -E -e 's/href="([^":#]*)\.md(#[^"]*)?"/href="\1.html\2"/g' "${copied[@]}" | awk -v title="$1" -v template="$page_template" '
     function slug(text,    s) {
       s = text
       gsub(/<[^>]*>/, "", s)

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/sim/checks.sh
 . "$top/tests/sim/checks.sh"
 
-"$render" "$work/docs" "$top"/docs/*.md "$top"/docs/*.png >"$work/out" 2>&1
+"$render" "$work/docs" "$top"/docs/*.md "$top"/docs/*.png "$top/sim/trace_lines.json" >"$work/out" 2>&1
 check "the documents render with every link leading somewhere" test $? -eq 0
 check "... one page each, and the picture" test -f "$work/docs/levels.html" -a -f "$work/docs/lint.html" \
   -a -f "$work/docs/scripts.html" -a -f "$work/docs/vault-timeline.png"
@@ -29,15 +29,18 @@ cat >"$work/src/a.md" <<'MD'
 
 ## What's new? (Twice_over) & more
 
-[b](b.md) [b's end](b.md#the-end) [here](#keys-1) [web](https://example.org/x.md)
+[b](b.md) [b's end](b.md#the-end) [here](#keys-1) [web](https://example.org/x.md) [data](../data/d.json)
 MD
+mkdir "$work/data"
+echo '{}' >"$work/data/d.json"
 printf '# B\n\n## The end\n' >"$work/src/b.md"
-"$render" "$work/ok" "$work/src/a.md" "$work/src/b.md" >"$work/out" 2>&1
+"$render" "$work/ok" "$work/src/a.md" "$work/src/b.md" "$work/data/d.json" >"$work/out" 2>&1
 check "a fixture with good links renders" test $? -eq 0
 for id in page-a keys keys-1 object whats-new-twice_over--more; do
   check "a heading gets the id $id" grep -q "<h[1-6] id=\"$id\">" "$work/ok/a.html"
 done
 check "links to pages lead to the rendered pages" grep -q 'href="b.html".*href="b.html#the-end"' "$work/ok/a.html"
+check "a link to a file elsewhere that is copied leads to the copy" grep -q 'href="d.json"' "$work/ok/a.html"
 check "a link off the site is left as written" grep -q 'href="https://example.org/x.md"' "$work/ok/a.html"
 
 while IFS='|' read -r link says; do
