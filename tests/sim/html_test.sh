@@ -102,6 +102,8 @@ for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
     test "${checked:-0}" -gt 0 -a "$checked" = "$(summary hover-ok "$dom")"
   check "$name: hiding a message name hides its arrows, $(summary filter-hidden "$dom")" \
     test "$(summary filter-ok "$dom")" = 1
+  check "$name: the wheel zooms, shift+wheel and a drag pan (zoomed, wheel-panned, dragged: $(summary gestures "$dom"))" \
+    test "$(summary gestures "$dom")" = 111
   if [ "$(engine_moments "$json")" -gt 0 ]; then
     check "$name: a click opens the engine's bundle into its arrows, Escape folds it" test "$(summary open-ok "$dom")" = 1
   fi

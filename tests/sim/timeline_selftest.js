@@ -1,9 +1,10 @@
 // The timeline page's self-test, which tests/sim/html_test.sh adds to a
 // page (tools/timeline-hook.sh) after the page's own script: hovers every
-// drawn mark and checks what the details show, opens a bundle of the
-// engine's messages and folds it again, checks that the axis ticks stand on
-// moments where something happened, then hides and shows the most frequent
-// message name; it writes what it found on #summary.
+// drawn mark and checks what the details show, zooms and pans with the wheel
+// and a drag, opens a bundle of the engine's messages and folds it again,
+// checks that the axis ticks stand on moments where something happened, then
+// hides and shows the most frequent message name; it writes what it found on
+// #summary.
 'use strict';
 {
   const summary = $('summary');
@@ -47,6 +48,31 @@
     window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));
     const folded = all('.m-msg').length === arrows && all('.m-engine').length === bundles;
     summary.setAttribute('data-open-ok', String(opened && folded ? 1 : 0));
+  }
+
+  // Gestures reach the view through d3-zoom: a wheel turn zooms, shift+wheel
+  // and a drag pan.
+  {
+    const area = $('timeline');
+    const r = plot.getBoundingClientRect();
+    const at = {bubbles: true, cancelable: true, view: window, clientX: r.left + 700, clientY: r.top + 30};
+    fit();
+    const k = view.k;
+    area.dispatchEvent(new WheelEvent('wheel', Object.assign({deltaY: 300}, at)));
+    const zoomed = view.k < k;
+    fit();
+    let u0 = view.u0;
+    area.dispatchEvent(new WheelEvent('wheel', Object.assign({deltaY: 100, shiftKey: true}, at)));
+    const wheelPanned = view.u0 > u0 && view.k === k;
+    fit();
+    u0 = view.u0;
+    plot.dispatchEvent(new MouseEvent('mousedown', Object.assign({button: 0}, at)));
+    window.dispatchEvent(new MouseEvent('mousemove', Object.assign({}, at, {clientX: at.clientX - 100})));
+    window.dispatchEvent(new MouseEvent('mouseup', Object.assign({}, at, {clientX: at.clientX - 100})));
+    const dragged = Math.abs(view.u0 - (u0 + 100 / view.k)) < 1e-6 * Math.max(1, Math.abs(u0));
+    summary.setAttribute('data-gestures', [zoomed, wheelPanned, dragged].map(Number).join(''));
+    fit();
+    render();
   }
 
   const happened = new Set(TRACE.filter((e) => e.kind !== 'expect' && e.kind !== 'result').map((e) => e.t));
