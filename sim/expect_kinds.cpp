@@ -27,6 +27,10 @@ Timing ReadTiming(ExpectReading& reading) {
       reading.diagnostics.Error(never->pos, "\"never\" goes with \"within\" or alone, not with \"at\"");
     }
   }
+  timing.count = fields.Count("count");
+  if (timing.count && timing.never) {
+    reading.diagnostics.Error(fields.KeyPos("count"), "give \"count\" or \"never\", not both; never is count = 0");
+  }
   return timing;
 }
 
@@ -171,9 +175,9 @@ ExpectKind State(const char* name, std::vector<std::string> companions,
 
 const std::vector<ExpectKind>& ExpectKinds() {
   static const std::vector<ExpectKind> kinds = {
-      {"message", {"to", "from", "data", "at", "within", "never"}, ReadMessage},
-      {"debug", {"at", "within", "never"}, ReadDebug},
-      {"effect", {"object", "name", "at", "within", "never"}, ReadEffect},
+      {"message", {"to", "from", "data", "at", "within", "never", "count"}, ReadMessage},
+      {"debug", {"at", "within", "never", "count"}, ReadDebug},
+      {"effect", {"object", "name", "at", "within", "never", "count"}, ReadEffect},
       State("door", {"state"}, ReadDoor),
       State("locked", {"value"}, ReadLocked),
       State("link", {"from", "to", "data", "exists"}, ReadLink),

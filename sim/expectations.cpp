@@ -14,10 +14,20 @@ namespace {
 
 using memory_engine::Value;
 
+// "once", "3 times".
+std::string Times(std::int64_t count) { return count == 1 ? "once" : std::to_string(count) + " times"; }
+
+std::string CountWords(const CountRange& count) {
+  if (count.least == count.most) {
+    return count.least == 0 ? " no time" : " exactly " + Times(count.least);
+  }
+  return " " + std::to_string(count.least) + " to " + Times(count.most);
+}
+
 std::string TimingWords(const Timing& timing) {
-  std::string words = timing.never ? " never" : "";
+  std::string words = timing.never ? " never" : timing.count ? CountWords(*timing.count) : "";
   if (!timing.window) {
-    return timing.never ? words : " at some time";
+    return timing.never ? words : words + " at some time";
   }
   if (timing.window->from == timing.window->to) {
     return words + " at " + FormatDuration(timing.window->from);
@@ -74,6 +84,19 @@ ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const 
   const auto inWindow =
       Select(events, [&](const TraceEvent& event) { return matches(event) && InWindow(timing, event.t); });
   const std::string itHappened = "it " + telling.verb + " at ";
+  if (timing.count) {
+    const auto found = static_cast<std::int64_t>(inWindow.size());
+    result.held = found >= timing.count->least && found <= timing.count->most;
+    if (found > 0) {
+      result.account = "it " + telling.verb + " " + Times(found) + ": at " + List(inWindow, telling.when);
+    } else if (const auto all = Select(events, matches); !all.empty()) {
+      result.account = "it did not " + telling.negation + " then; it " + telling.verb + " at " +
+                       List(all, telling.when) + " instead";
+    } else {
+      result.account = telling.nothingMatched();
+    }
+    return result;
+  }
   if (timing.never) {
     result.held = inWindow.empty();
     result.account = result.held ? "it did not " + telling.negation : itHappened + List(inWindow, telling.when);

@@ -118,9 +118,15 @@ struct TimeWindow {
   std::int64_t from = 0;
   std::int64_t to = 0;
 };
+// How many times a message or effect is expected, both bounds included.
+struct CountRange {
+  std::int64_t least = 0;
+  std::int64_t most = 0;
+};
 struct Timing {
   std::optional<TimeWindow> window;  // none: any time in the run
   bool never = false;
+  std::optional<CountRange> count;  // none: once or more
 };
 
 struct MessageExpectation {

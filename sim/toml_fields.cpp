@@ -209,6 +209,35 @@ std::optional<TimeWindow> Fields::Window(const std::string& key) {
   return TimeWindow{from->value, to->value};
 }
 
+std::optional<CountRange> Fields::Count(const std::string& key) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return std::nullopt;
+  }
+  const auto countOf = [](const toml::node* value) -> std::optional<std::int64_t> {
+    const auto* integer = value != nullptr ? value->as_integer() : nullptr;
+    return integer != nullptr && integer->get() >= 0 ? std::optional(integer->get()) : std::nullopt;
+  };
+  if (const auto one = countOf(node)) {
+    return CountRange{*one, *one};
+  }
+  const auto* pair = node->as_array();
+  const auto least = pair != nullptr && pair->size() == 2 ? countOf(pair->get(0)) : std::nullopt;
+  const auto most = pair != nullptr && pair->size() == 2 ? countOf(pair->get(1)) : std::nullopt;
+  if (!least || !most) {
+    diagnostics.Error(PosOf(node->source()), "\"" + key +
+                                                 "\" must be a whole number of 0 or more, or a range of them, e.g. " +
+                                                 key + " = 10 or " + key + " = [1, 3]");
+    return std::nullopt;
+  }
+  if (*least > *most) {
+    diagnostics.Error(PosOf(node->source()),
+                      "\"" + key + "\" ends below where it starts; write the smaller count first");
+    return std::nullopt;
+  }
+  return CountRange{*least, *most};
+}
+
 std::optional<Located<memory_engine::Value>> ReadValue(const toml::node& node, const std::string& key,
                                                        Diagnostics& diagnostics) {
   const SourcePos pos = PosOf(node.source());

@@ -39,6 +39,8 @@ public:
   std::optional<Located<std::int64_t>> Time(const std::string& key, bool required = false);
   // ["from", "to"], both times, from <= to.
   std::optional<TimeWindow> Window(const std::string& key);
+  // A count of 0 or more, or a range of counts [least, most].
+  std::optional<CountRange> Count(const std::string& key);
   // An integer (32-bit), a float or a text.
   std::optional<Located<memory_engine::Value>> Value(const std::string& key);
   // A text or an array of texts.

@@ -93,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\n"
                     "within = [\"2s\", \"1s\"]\n",
                     "broken.toml:6:10: error: \"within\" ends before it starts; write the earlier time first"},
+        BrokenLevel{"negative count",
+                    "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\ncount = -1\n",
+                    "broken.toml:6:9: error: \"count\" must be a whole number of 0 or more, or a range of them, e.g. "
+                    "count = 10 or count = [1, 3]"},
+        BrokenLevel{"count range the wrong way round",
+                    "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\ncount = [3, 1]\n",
+                    "broken.toml:6:9: error: \"count\" ends below where it starts; write the smaller count first"},
+        BrokenLevel{"count with never",
+                    "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\ncount = 2\n"
+                    "never = true\n",
+                    "broken.toml:6:1: error: give \"count\" or \"never\", not both; never is count = 0"},
         BrokenLevel{"take without a player", "[[object]]\nname = \"Sword\"\n[[step]]\nat = 0\ntake = \"Sword\"\n",
                     "broken.toml:3:1: error: \"take\" gives the item to the object named \"Player\", and the level "
                     "has none; add [[object]] name = \"Player\""},

@@ -64,6 +64,65 @@ TEST(RunTest, MessageExpectationsAccountForWhatDidArrive) {
   }
 }
 
+// A bell rung three times by one "TurnOn", at 1s, 1.5s and 2s.
+const std::string kTolling = R"(
+until = "3s"
+[[object]]
+name = "Bell"
+[[object]]
+name = "Tolling"
+scripts = ["TrapRelayRepeat"]
+note = "repeat=3;interval=500"
+[[link]]
+flavor = "ControlDevice"
+from = "Tolling"
+to = "Bell"
+[[step]]
+at = "1s"
+send = "TurnOn"
+to = "Tolling"
+[[expect]]
+)";
+
+TEST(RunTest, ACountIsHowManyTimesItHappensInItsWindow) {
+  const struct {
+    const char* expect;
+    bool held;
+    const char* what;
+    const char* account;
+  } cases[] = {
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = 3\n", true, "\"TurnOn\" to Bell exactly 3 times at some time",
+       "it arrived 3 times: at 1s from Tolling #2, 1.5s from Tolling #2, 2s from Tolling #2"},
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = 2\n", false, "\"TurnOn\" to Bell exactly 2 times at some time",
+       "it arrived 3 times: at 1s from Tolling #2, 1.5s from Tolling #2, 2s from Tolling #2"},
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = 1\nwithin = [\"1.2s\", \"1.8s\"]\n", true,
+       "\"TurnOn\" to Bell exactly once within 1.2s..1.8s", "it arrived once: at 1.5s from Tolling #2"},
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = [1, 3]\n", true, "\"TurnOn\" to Bell 1 to 3 times at some time",
+       "it arrived 3 times: at 1s from Tolling #2, 1.5s from Tolling #2, 2s from Tolling #2"},
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = [4, 10]\n", false, "\"TurnOn\" to Bell 4 to 10 times at some time",
+       "it arrived 3 times: at 1s from Tolling #2, 1.5s from Tolling #2, 2s from Tolling #2"},
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = 0\nwithin = [0, \"999ms\"]\n", true,
+       "\"TurnOn\" to Bell no time within 0ms..999ms",
+       "it did not arrive then; it arrived at 1s from Tolling #2, "
+       "1.5s from Tolling #2, 2s from Tolling #2 instead"},
+      {"message = \"TurnOn\"\nto = \"Bell\"\ncount = 1\nwithin = [0, \"999ms\"]\n", false,
+       "\"TurnOn\" to Bell exactly once within 0ms..999ms",
+       "it did not arrive then; it arrived at 1s from Tolling #2, "
+       "1.5s from Tolling #2, 2s from Tolling #2 instead"},
+      {"effect = \"timer_scheduled\"\nobject = \"Tolling\"\nname = \"Repeat\"\ncount = 1\n", true,
+       "timer_scheduled \"Repeat\" at Tolling exactly once at some time", nullptr},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(kTolling + c.expect);
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.what, result.expectations[0].what) << c.expect;
+    if (c.account != nullptr) {
+      EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
+    }
+  }
+}
+
 TEST(RunTest, TheSeedDecidesTheDrawsAndTheOptionOverridesTheLevel) {
   sim::RunOptions options;
   options.seed = 8;
