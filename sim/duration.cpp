@@ -99,6 +99,10 @@ std::string FormatDuration(std::int64_t ms) {
   if (ms % kMsPerMinute == 0) {
     return std::to_string(ms / kMsPerMinute) + "min";
   }
+  // Past a minute, minutes and the rest apart: "12min 30s", not "750s".
+  if (ms > kMsPerMinute) {
+    return std::to_string(ms / kMsPerMinute) + "min " + FormatDuration(ms % kMsPerMinute);
+  }
   std::string text = std::to_string(ms / kMsPerSecond);
   if (ms % kMsPerSecond != 0) {
     std::string millis = std::to_string(kMsPerSecond + ms % kMsPerSecond).substr(1);

@@ -12,8 +12,8 @@ namespace sim {
 // when the text is not a time of zero or more on the engine's clock.
 std::optional<std::int64_t> ParseDuration(std::string_view text);
 
-// "250ms", "1.5s", "90.5s", "35min": a form that reads back exactly, as a
-// designer would write it into a level.
+// "250ms", "1.5s", "1min 30.5s", "35min": a form that reads back exactly, as
+// a designer would write it into a level.
 std::string FormatDuration(std::int64_t ms);
 
 }  // namespace sim

@@ -8,7 +8,7 @@ namespace sim {
 
 namespace {
 
-constexpr int kTimeWidth = 12;
+constexpr int kTimeWidth = 13;  // "34min 59.999s"
 
 std::string Place(const std::string& file, SourcePos pos) {
   return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);

@@ -14,6 +14,10 @@ trap 'rm -rf "$work"' EXIT
 check "the vault example passes" test $? -eq 0
 check "its trace shows the relay to the door" grep -q 'VaultTimer #3 -> VaultDoor #4: TurnOn' "$work/out"
 
+"$sim" run "$examples/tolvane_objective.toml" >"$work/out" 2>"$work/err"
+check "past a minute the trace writes minutes and the rest apart" \
+  grep -qx '     1min 30s  engine -> Beacon #1: Timer "ItsComingToMe" (0)' "$work/out"
+
 sed 's/"600ms", "2100ms"/"3s", "4s"/' "$examples/vault.toml" >"$work/late.toml"
 "$sim" run "$work/late.toml" --quiet >"$work/out" 2>"$work/err"
 check "a window the door misses exits 1" test $? -eq 1

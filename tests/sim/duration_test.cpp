@@ -36,8 +36,17 @@ TEST(DurationTest, FormatsAFormThatReadsBackExactly) {
   const struct {
     std::int64_t ms;
     const char* text;
-  } cases[] = {{0, "0ms"},      {999, "999ms"},   {1000, "1s"},       {1500, "1.5s"},    {1867, "1.867s"},
-               {60000, "1min"}, {90500, "90.5s"}, {2100000, "35min"}, {60001, "60.001s"}};
+  } cases[] = {{0, "0ms"},
+               {999, "999ms"},
+               {1000, "1s"},
+               {1500, "1.5s"},
+               {1867, "1.867s"},
+               {60000, "1min"},
+               {90500, "1min 30.5s"},
+               {2100000, "35min"},
+               {60001, "1min 1ms"},
+               {750000, "12min 30s"},
+               {2099999, "34min 59.999s"}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.text, sim::FormatDuration(c.ms)) << c.ms;
     EXPECT_EQ(c.ms, sim::ParseDuration(c.text).value_or(-1)) << c.text;
