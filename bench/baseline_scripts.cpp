@@ -58,6 +58,15 @@ std::int32_t BaselineScript::OnMessage(sScrMsg* /*message*/) {
   return 0;
 }
 
+std::int32_t BaselineScript::OnTimer(sScrMsg* message) {
+  const char* timerName = static_cast<sScrTimerMsg*>(message)->timerName;
+  if (timerName == nullptr || (!EqualNoCase(timerName, "TurnOn") && !EqualNoCase(timerName, "TurnOff"))) {
+    return 1;
+  }
+  ++handled;
+  return 0;
+}
+
 std::int32_t BaselineScript::OnScriptPtrQuery(sScrMsg* message) {
   auto* query = static_cast<sScrPtrQueryMsg*>(message);
   if (!EqualNoCase(query->queriedName, scriptName)) {
@@ -76,7 +85,7 @@ BaselineScript::Handler StaticTableScript::Find(const char* name) const {
   static const Entry table[] = {
       {"BeginScript", &StaticTableScript::OnMessage}, {"NowLocked", &StaticTableScript::OnMessage},
       {"NowUnlocked", &StaticTableScript::OnMessage}, {"ScriptPtrQuery", &StaticTableScript::OnScriptPtrQuery},
-      {"Timer", &StaticTableScript::OnMessage},       {"TurnOn", &StaticTableScript::OnMessage},
+      {"Timer", &StaticTableScript::OnTimer},         {"TurnOn", &StaticTableScript::OnMessage},
   };
   const auto* found =
       std::lower_bound(std::begin(table), std::end(table), name,
@@ -100,6 +109,7 @@ BaselineScript::Handler HashSwitchScript::Find(const char* name) const {
       break;
     case FoldedHash("Timer"):
       expected = "Timer";
+      handler = &HashSwitchScript::OnTimer;
       break;
     case FoldedHash("NowLocked"):
       expected = "NowLocked";

@@ -35,6 +35,8 @@ protected:
   // The handler of the name, or null.
   virtual Handler Find(const char* name) const = 0;
   std::int32_t OnMessage(sScrMsg* message);
+  // As TrapRandomTimer's: only its own timers, "TurnOn" and "TurnOff", are dealt with.
+  std::int32_t OnTimer(sScrMsg* message);
   std::int32_t OnScriptPtrQuery(sScrMsg* message);
 
 private:

@@ -163,6 +163,13 @@ void PrintGoals(const CollectingReporter& results) {
               prefix + "StaticTable");
   }
   PrintRatio(results, "create and release / static table", "CreateRelease/cScript", "CreateRelease/StaticTable", 2);
+  for (const char* message : {"unhandled", "OtherScriptPtrQuery", "OtherTimer", "Sim"}) {
+    const std::string prefix = std::string("RandomTimer/") + message + "/";
+    PrintRatio(results, "TrapRandomTimer " + std::string(message) + " / hash switch", prefix + "TrapRandomTimer",
+               prefix + "HashSwitch", 1.3);
+  }
+  PrintRatio(results, "TrapRandomTimer create and release / static table", "RandomTimer/CreateRelease/TrapRandomTimer",
+             "RandomTimer/CreateRelease/StaticTable", 2);
   PrintCounter(results, "heap allocations per instance (relay script)", "CreateRelease/cScript", "allocs", "", 2);
   PrintCounter(results, "heap allocations per instance (class table, most)", "CreateRelease/ClassTable", "allocs", "",
                2);

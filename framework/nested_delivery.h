@@ -1,38 +1,58 @@
 // Deliveries the module starts (a message sent at once, a relay along links)
-// may be made before the engine's call returns. A relay loop among the
-// scripts, an object that relays to itself or a cycle through several, would
-// then nest without end and overflow the game's stack. Each such delivery is
-// counted module-wide while it runs, and only so many may be under way.
+// may be made before the engine's call returns, so a relay nests inside the
+// one that brought its message. Two kinds of wiring would then overflow the
+// game's stack: a loop among the scripts (an object that relays to itself, or
+// a cycle through several), and a chain deeper than the stack has room for.
+// Wiring without a loop, however wide, and as deep as the stack allows, must
+// arrive whole: so loops are told by what they bring back, and depth by the
+// stack that is really left, never by a count of relays.
 #pragma once
 
-// Real contraptions relay through a few objects, a few dozen at most. Each
-// nesting costs the module's frames (well under 1 KB) and the engine's own
-// delivery frames, which we do not know and take to be a few KB: 64 levels
-// at up to 8 KB each use half of a 1 MB main-thread stack.
-constexpr int kMaxNestedDeliveries = 64;
+#include <cstdint>
 
-// A loop that fans out, an object relaying to two that both relay back,
-// doubles its deliveries at each level and would run for ages within that
-// depth. So the deliveries started from the first one under way until none
-// is (a cascade) are counted too, and only so many admitted: far more than
-// any real contraption starts from one message.
-constexpr int kMaxCascadeDeliveries = 1024;
+// A cascade is a delivery the module starts from outside any other, with all
+// the deliveries started inside it. A script instance that starts a second
+// delivery in one cascade was brought back by a loop (or by two relays that
+// meet again). Such revisits are admitted up to this many: far more than any
+// real contraption makes, few enough that a loop that fans out, doubling its
+// deliveries at every turn, still ends at once.
+constexpr std::int32_t kMaxCascadeRevisits = 1024;
 
-// One delivery started by the module, counted for as long as it lives. With
-// kMaxNestedDeliveries already under way, or kMaxCascadeDeliveries started in
-// its cascade, it is not admitted, nor counted.
+// A nested delivery is refused when less than this much of the thread's
+// stack is left below it. The engine's own frames per delivery are unknown
+// to us, and after a refusal it still has its own work to finish on the same
+// stack: a quarter of the usual 1 MB main-thread stack leaves it that room.
+constexpr std::uintptr_t kStackMargin = 256 * 1024;
+
+// What a script instance keeps of the cascade in which it last started a
+// delivery; 0 for never.
+using CascadeMark = std::uint32_t;
+
+// Messages dispatched to the module's handlers so far (wrapping). A script
+// that reads state after a delivery it started compares it with the count
+// from before, to know whether anything came back into the module meanwhile.
+extern std::uint32_t g_messagesDispatched;
+
+// One delivery started by the module, for as long as it lives.
 class cNestedDelivery {
 public:
-  cNestedDelivery() noexcept;
+  enum class eRefusal : std::uint8_t { None, Loop, Stack };
+
+  // By the instance whose `mark` it is, on the object `objectId`.
+  cNestedDelivery(CascadeMark& mark, std::int32_t objectId) noexcept;
   ~cNestedDelivery();
   cNestedDelivery(const cNestedDelivery&) = delete;
   cNestedDelivery& operator=(const cNestedDelivery&) = delete;
 
-  bool Admitted() const noexcept { return admitted; }
-  // The first of its cascade not admitted; the others need no report of their own.
+  eRefusal Refusal() const noexcept { return refusal; }
+  // The first refusal of its cascade; the others need no report of their own.
   bool FirstRefused() const noexcept { return firstRefused; }
+  // The object whose delivery began the cascade.
+  std::int32_t Origin() const noexcept { return origin; }
 
 private:
-  bool admitted;
+  eRefusal refusal = eRefusal::None;
   bool firstRefused = false;
+  bool beganCascade = false;
+  std::int32_t origin;
 };

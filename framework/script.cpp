@@ -34,6 +34,18 @@ private:
   cScript& script;
 };
 
+// A dispatch of the instance under way, for its handler set.
+class cDispatching {
+public:
+  explicit cDispatching(cHandlerSet& handlers) : handlers(handlers) { handlers.BeginDispatch(); }
+  ~cDispatching() { handlers.EndDispatch(); }
+  cDispatching(const cDispatching&) = delete;
+  cDispatching& operator=(const cDispatching&) = delete;
+
+private:
+  cHandlerSet& handlers;
+};
+
 }  // namespace
 
 cScript::cScript(const char* name, std::int32_t object) : scriptName(CopyName(name)), objectId(object) {}
@@ -115,7 +127,7 @@ std::int32_t cScript::Dispatch(const cHandlerTable::Entry* named, sScrMsg* messa
   };
   // The catch-all is taken after the named handlers ran, from the table the
   // instance has then.
-  return dealtWith(named) || dealtWith(handlers.Table().CatchAll()) ? 0 : result;
+  return dealtWith(named) || dealtWith(handlers.CatchAll()) ? 0 : result;
 }
 
 std::int32_t cScript::FollowSim(sScrMsg* message, std::uint32_t nameHash, std::int32_t result) {
@@ -132,13 +144,15 @@ std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply,
     return 1;
   }
   const std::uint32_t nameHash = FoldedHash(message->messageName);
-  const cHandlerTable::Entry* named = handlers.Table().Find(message->messageName, nameHash);
-  if (named == nullptr && handlers.Table().CatchAll() == nullptr) {
+  const cHandlerTable::Entry* named = handlers.Find(message->messageName, nameHash);
+  if (named == nullptr && handlers.CatchAll() == nullptr) {
     return FollowSim(message, nameHash, 1);
   }
+  ++g_messagesDispatched;
   // The engine may drop the object's scripts during a delivery that a handler
   // starts; the instance lives on until its handlers and the report are done.
   const cHeldInstance held(*this);
+  const cDispatching dispatching(handlers);
   try {
     return FollowSim(message, nameHash, Dispatch(named, message, reply, hostArg));
   } catch (const std::exception& failure) {
@@ -160,6 +174,15 @@ void cScript::ReportError(const char* text, const char* detail) noexcept {
   const char* idText = id;
   const char* empty = "";
   debug->Print(&name, &idText, &text, &detail, &empty, &empty, &empty, &empty);
+}
+
+void cScript::ReportRefusal(const cNestedDelivery& delivery, const char* messageName) noexcept {
+  const char* const format = delivery.Refusal() == cNestedDelivery::eRefusal::Loop
+                                 ? "Relay loop begun by #%d stopped, not delivered: "
+                                 : "Relays begun by #%d nested too deeply for the stack left, not delivered: ";
+  char text[96];
+  std::snprintf(text, sizeof text, format, static_cast<int>(delivery.Origin()));
+  ReportError(text, messageName);
 }
 
 std::int32_t cScript::OnScriptPtrQuery(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {

@@ -41,19 +41,22 @@ public:
   void ReportError(const char* text, const char* detail) noexcept;
 
   // Runs `start`, an engine call that delivers the named message and may do
-  // so before it returns, unless too many deliveries started by the module
-  // are under way or were started in a row (a relay loop); then the message
-  // is not delivered, and the first such of the loop is reported.
+  // so before it returns, unless the delivery would go round a relay loop once
+  // too often or nest deeper than the stack has room for; then the message is
+  // not delivered, and the first such refusal of the cascade is reported.
+  // True when a message came back into the module during the delivery.
   template <class Start>
-  void StartDelivery(const char* messageName, Start&& start) {
-    const cNestedDelivery delivery;
-    if (!delivery.Admitted()) {
+  bool StartDelivery(const char* messageName, Start&& start) {
+    const std::uint32_t dispatchedBefore = g_messagesDispatched;
+    const cNestedDelivery delivery(cascadeMark, objectId);
+    if (delivery.Refusal() != cNestedDelivery::eRefusal::None) {
       if (delivery.FirstRefused()) {
-        ReportError("Relays nested too deeply, not delivered: ", messageName);
+        ReportRefusal(delivery, messageName);
       }
-      return;
+      return false;
     }
     start();
+    return g_messagesDispatched != dispatchedBefore;
   }
 
   // Handlers are methods of the script classes, kept as base methods.
@@ -84,15 +87,19 @@ private:
   // The answer after the handlers: "Sim" is followed and answers 0. The name
   // comes with its FoldedHash.
   std::int32_t FollowSim(sScrMsg* message, std::uint32_t nameHash, std::int32_t result);
+  // The debug line of a delivery StartDelivery refused.
+  void ReportRefusal(const cNestedDelivery& delivery, const char* messageName) noexcept;
 
   std::int32_t refCount = 0;
   char* scriptName = nullptr;  // the module's own copy; null when copying failed
   std::int32_t objectId;
   std::int32_t simRunning = 0;
   cHandlerSet handlers;
+  CascadeMark cascadeMark = 0;  // of the cascade in which the instance last started a delivery
 };
 
-// The handler table of a script class, for all its instances.
+// The handler table of a script class, for all its instances. Constant-
+// initialised and trivially destructible: nothing to do at load or unload.
 template <class Script>
 cClassHandlers& ClassHandlersOf() {
   static cClassHandlers classHandlers;

@@ -1,10 +1,20 @@
 #include "framework/shared_handlers.h"
 
-const cHandlerTable cHandlerSet::kEmpty;
+cHandlerSet::~cHandlerSet() {
+  // The last instance of the class gives its table back; the next one builds it afresh.
+  if (shared != nullptr && --shared->users == 0) {
+    delete shared->recording;
+    shared->recording = nullptr;
+    shared->state = cClassHandlers::State::Unrecorded;
+  }
+}
 
 void cHandlerSet::Share(cClassHandlers& classHandlers) {
   using State = cClassHandlers::State;
   if (classHandlers.state == State::Unrecorded) {
+    if (classHandlers.recording == nullptr) {
+      classHandlers.recording = new cClassHandlers::Recording();
+    }
     classHandlers.state = State::Recording;
     mode = Mode::Recording;
   } else if (classHandlers.state == State::Recorded) {
@@ -13,7 +23,8 @@ void cHandlerSet::Share(cClassHandlers& classHandlers) {
     return;
   }
   shared = &classHandlers;
-  current = &classHandlers.table;
+  ++shared->users;
+  current = &classHandlers.recording->table;
 }
 
 void cHandlerSet::Finish() {
@@ -23,7 +34,7 @@ void cHandlerSet::Finish() {
     }
     mode = Mode::Sharing;
   } else if (mode == Mode::Following) {
-    if (followed == shared->steps.size()) {
+    if (followed == shared->recording->steps.size()) {
       mode = Mode::Sharing;
     } else {
       Own();
@@ -32,36 +43,42 @@ void cHandlerSet::Finish() {
 }
 
 cHandlerTable& cHandlerSet::Own() {
-  if (mode != Mode::Own || own == nullptr) {
-    auto table = std::make_unique<cHandlerTable>();
-    if (mode == Mode::Following) {
-      for (std::uint32_t i = 0; i < followed; ++i) {
-        const cClassHandlers::Step& step = shared->steps[i];
-        if (step.add) {
-          table->Add(step.name, step.handler);
-        } else {
-          table->Remove(step.name, step.handler);
-        }
-      }
-    } else if (mode != Mode::Own) {
-      *table = shared->table;
-    }
-    own = std::move(table);
-    current = own.get();
-    mode = Mode::Own;
+  if (mode == Mode::Own && own != nullptr && dispatching == 0) {
+    return *own;
   }
+  auto table = std::make_unique<cHandlerTable>();
+  if (mode == Mode::Following) {
+    for (std::uint32_t i = 0; i < followed; ++i) {
+      const cClassHandlers::Step& step = shared->recording->steps[i];
+      if (step.add) {
+        table->Add(step.name, step.handler);
+      } else {
+        table->Remove(step.name, step.handler);
+      }
+    }
+  } else if (current != nullptr) {
+    *table = *current;
+  }
+  if (own != nullptr && dispatching != 0) {
+    // The table being walked goes on to the end of the dispatch.
+    walked.push_back(std::move(own));
+  }
+  own = std::move(table);
+  current = own.get();
+  mode = Mode::Own;
   return *own;
 }
 
 bool cHandlerSet::Record(bool add, const char* name, MsgHandler handler) {
+  cClassHandlers::Recording& recording = *shared->recording;
   try {
     bool added = false;
     if (add) {
-      added = shared->table.Add(name, handler);
+      added = recording.table.Add(name, handler);
     } else {
-      shared->table.Remove(name, handler);
+      recording.table.Remove(name, handler);
     }
-    shared->steps.push_back(cClassHandlers::Step{add, name, handler, added});
+    recording.steps.push_back(cClassHandlers::Step{add, name, handler, added});
     return added;
   } catch (...) {
     shared->state = cClassHandlers::State::Unshareable;
@@ -76,11 +93,10 @@ bool cHandlerSet::AddOtherwise(const char* name, MsgHandler handler) {
     case Mode::Following:
       break;
     case Mode::Sharing:
-      if (current->Holds(name, handler)) {
+    case Mode::Own:
+      if (Holds(name, handler)) {
         return false;
       }
-      break;
-    case Mode::Own:
       break;
   }
   return Own().Add(name, handler);
@@ -98,7 +114,7 @@ void cHandlerSet::Remove(const char* name, MsgHandler handler) {
       break;
     case Mode::Sharing:
     case Mode::Own:
-      if (!current->Holds(name, handler)) {
+      if (!Holds(name, handler)) {
         return;
       }
       break;

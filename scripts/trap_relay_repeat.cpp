@@ -44,14 +44,15 @@ std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*re
   }
   const std::int32_t stillToCome = repeat - 1;  // repeat > 0 here
   m_iRepeatCount.Set(stillToCome);
-  RelayTurnOn(*this);
+  const bool cameBack = RelayTurnOn(*this);
   if (stillToCome == 0) {
     return 0;
   }
   // A relay loop may have brought a "TurnOn" back here that found no series
   // yet and started one: this one lengthens it rather than start a second
-  // timer, which nothing would ever cancel.
-  if (m_hTimerHandle.Get() != 0) {
+  // timer, which nothing would ever cancel. Only then can the handle have
+  // changed since it was read.
+  if (cameBack && m_hTimerHandle.Get() != 0) {
     m_iRepeatCount.Set(SaturatingAdd(m_iRepeatCount.Get(), stillToCome));
     return 0;
   }

@@ -1,11 +1,12 @@
 // The "TurnOn" that a script relays to its controlled devices, with the data
 // 0. The engine may deliver it before it returns, so it counts among the
-// nested deliveries the module starts.
+// nested deliveries the module starts. True when a message came back into the
+// module meanwhile.
 #pragma once
 
 #include "framework/script.h"
 #include "support/links.h"
 
-inline void RelayTurnOn(cScript& from) {
-  from.StartDelivery("TurnOn", [&from] { RelayToControlDevices("TurnOn", from.ObjectId(), 0); });
+inline bool RelayTurnOn(cScript& from) {
+  return from.StartDelivery("TurnOn", [&from] { RelayToControlDevices("TurnOn", from.ObjectId(), 0); });
 }

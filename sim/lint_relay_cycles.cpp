@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "framework/nested_delivery.h"
 #include "sim/lint_link_data.h"
 #include "sim/lint_rules.h"
 
@@ -13,7 +14,7 @@ namespace {
 class RelayCycles {
 public:
   RelayCycles(const World& world, Diagnostics& diagnostics)
-      : world(world), diagnostics(diagnostics), edges(RelayEdges(world)) {}
+      : world(world), diagnostics(diagnostics), edges(RelayEdges(world, chances)) {}
 
   void Check() {
     for (const ObjectDecl& object : world.Objects()) {
@@ -28,7 +29,9 @@ private:
 
   // Objects whose scripts pass "TurnOn" or "TurnOff" on inside the delivery
   // that brought it, and the links they pass it along.
-  static std::map<const ObjectDecl*, std::vector<const LinkDecl*>> RelayEdges(const World& world) {
+  // With each object whose scripts leave it to chance.
+  static std::map<const ObjectDecl*, std::vector<const LinkDecl*>> RelayEdges(
+      const World& world, std::map<const ObjectDecl*, RelayChance>& chances) {
     std::map<const ObjectDecl*, std::vector<const LinkDecl*>> edges;
     for (const ObjectDecl& object : world.Objects()) {
       for (const auto& name : object.scripts) {
@@ -39,6 +42,9 @@ private:
         for (const LinkUse& use : script->links) {
           if (!use.relaysAtOnce) {
             continue;
+          }
+          if (use.relayChance != RelayChance::Always) {
+            chances[&object] = use.relayChance;
           }
           auto& out = edges[&object];
           for (const LinkDecl* link : world.LinksOf(object, use)) {
@@ -83,14 +89,75 @@ private:
       round += object->name.value + " -> ";
     }
     round += cycle.front()->name.value;
-    const std::string text = "\"TurnOn\" can go round " + round +
-                             " inside one delivery: each relay calls the next until the module refuses to nest "
-                             "deeper, and the relays past that are lost; break the loop";
-    diagnostics.Add(Severity::Error, closing.pos, text, "relay-cycle");
+    const std::string cut = "the module cuts it once it has come back " + std::to_string(kMaxCascadeRevisits) +
+                            " times, with the debug line \"Relay loop begun by #ID stopped, not delivered: "
+                            "TurnOn\"";
+    const std::string chance = Chance(cycle);
+    if (chance.empty()) {
+      diagnostics.Add(Severity::Error, closing.pos,
+                      "\"TurnOn\" goes round " + round + " inside one delivery and never stops by itself: " + cut +
+                          ", and the relays past that are lost; break the loop",
+                      "relay-cycle");
+      return;
+    }
+    diagnostics.Add(Severity::Warning, closing.pos,
+                    "\"TurnOn\" can go round " + round + " inside one delivery until " + chance +
+                        ": it ends by chance, mostly within a few turns, and should it come round that long, " + cut +
+                        "; break the loop unless each turn is meant",
+                    "relay-cycle");
+  }
+
+  // How the loop may end by itself, in words; empty when it cannot.
+  std::string Chance(const std::vector<const ObjectDecl*>& cycle) const {
+    for (const ObjectDecl* object : cycle) {
+      const auto chance = chances.find(object);
+      if (chance == chances.end()) {
+        continue;
+      }
+      if (chance->second == RelayChance::OnARoll) {
+        return "a roll of " + object->name.value + " fails";
+      }
+      if (chance->second == RelayChance::OneTargetDrawn && HasWayOut(object)) {
+        return object->name.value + " draws a target that does not lead back";
+      }
+    }
+    return {};
+  }
+
+  // True when one of the object's relay targets leads nowhere back to it.
+  bool HasWayOut(const ObjectDecl* object) const {
+    for (const LinkDecl* link : edges.at(object)) {
+      if (!LeadsTo(world.Object(link->to.value), object)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // True when "TurnOn" passed on at `from` can reach `to` inside the delivery.
+  bool LeadsTo(const ObjectDecl* from, const ObjectDecl* to) const {
+    std::set<const ObjectDecl*> seen;
+    std::vector<const ObjectDecl*> pending = {from};
+    while (!pending.empty()) {
+      const ObjectDecl* object = pending.back();
+      pending.pop_back();
+      if (object == to) {
+        return true;
+      }
+      const auto out = edges.find(object);
+      if (object == nullptr || out == edges.end() || !seen.insert(object).second) {
+        continue;
+      }
+      for (const LinkDecl* link : out->second) {
+        pending.push_back(world.Object(link->to.value));
+      }
+    }
+    return false;
   }
 
   const World& world;
   Diagnostics& diagnostics;
+  std::map<const ObjectDecl*, RelayChance> chances;  // filled with the edges
   const std::map<const ObjectDecl*, std::vector<const LinkDecl*>> edges;
   std::map<const ObjectDecl*, Mark> marks;
   std::vector<const ObjectDecl*> path;                // the objects the search is inside, outermost first

@@ -24,8 +24,9 @@ LinkUse Needed(LinkUse link, Severity severity, std::string rule, std::string co
   return link;
 }
 
-LinkUse RelaysAtOnce(LinkUse link) {
+LinkUse RelaysAtOnce(LinkUse link, RelayChance chance = RelayChance::Always) {
   link.relaysAtOnce = true;
+  link.relayChance = chance;
   return link;
 }
 
@@ -42,21 +43,23 @@ LinkUse ControlDevices(std::string meaning, std::string consequence) {
 }
 
 ScriptDescription TrapRandomness() {
-  return {"TrapRandomness",
-          "passes each \"TurnOn\" and \"TurnOff\" on to one of its \"ControlDevice\" targets, drawn at random; "
-          "nothing while its object is locked",
-          {"TurnOn", "TurnOff"},
-          {},
-          {RelaysAtOnce(Needed(
-              Link("ControlDevice", D::FromThis,
-                   "the targets to draw from; a target linked twice is twice as likely. Without any, every trigger "
-                   "prints a debug line and nothing is sent"),
-              Severity::Error, "randomness-without-targets",
-              "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception caught: vector\"",
-              "link it to its targets with \"ControlDevice\""))},
-          {},
-          {},
-          {}};
+  return {
+      "TrapRandomness",
+      "passes each \"TurnOn\" and \"TurnOff\" on to one of its \"ControlDevice\" targets, drawn at random; "
+      "nothing while its object is locked",
+      {"TurnOn", "TurnOff"},
+      {},
+      {RelaysAtOnce(
+          Needed(Link("ControlDevice", D::FromThis,
+                      "the targets to draw from; a target linked twice is twice as likely. Without any, every trigger "
+                      "prints a debug line and nothing is sent"),
+                 Severity::Error, "randomness-without-targets",
+                 "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception caught: vector\"",
+                 "link it to its targets with \"ControlDevice\""),
+          RelayChance::OneTargetDrawn)},
+      {},
+      {},
+      {}};
 }
 
 ScriptDescription TrapRandomTimer() {
@@ -160,8 +163,10 @@ ScriptDescription TolvaneObjective() {
       "every 30 seconds until a roll relays \"TurnOn\" along its \"ControlDevice\" links",
       {"Sim", "Timer", "TurnOn"},
       {},
-      {ControlDevices("the objects that receive \"TurnOn\" when a roll succeeds",
-                      "the successful roll reaches nothing")},
+      // A roll on "TurnOn" that succeeds relays before the object is locked.
+      {RelaysAtOnce(ControlDevices("the objects that receive \"TurnOn\" when a roll succeeds",
+                                   "the successful roll reaches nothing"),
+                    RelayChance::OnARoll)},
       {{"property", "Locked", 0, "set to 1 when the rolling starts; \"TurnOn\" does nothing while it is nonzero", {}}},
       {{"EnoughAlready", "35 minutes after the simulation starts: lock and first roll"},
        {"ItsComingToMe", "every 30 seconds after a failed roll: the chance grows, then a roll"}},

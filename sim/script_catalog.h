@@ -43,6 +43,13 @@ enum class LinkDirection {
 // this object", or "to it" as a lint finding says it.
 std::string DirectionWords(LinkDirection direction, const std::string& object = "this object");
 
+// Whether a script that relays at once passes a message on along a link.
+enum class RelayChance {
+  Always,          // every time
+  OneTargetDrawn,  // to one of its targets, drawn at random
+  OnARoll,         // only when a roll succeeds
+};
+
 struct LinkUse {
   std::string flavor;  // "" for links of any flavor
   LinkDirection direction = LinkDirection::FromThis;
@@ -51,8 +58,10 @@ struct LinkUse {
   std::string meaning;
   std::optional<Need> needed;  // what the lint says when the object has no such link
   // "TurnOn" (and "TurnOff") go on along it inside the delivery that brought
-  // them, so a loop of such links never ends.
+  // them, so a loop of such links calls itself; with `relayChance`, whether
+  // they go on is left to chance each time.
   bool relaysAtOnce = false;
+  RelayChance relayChance = RelayChance::Always;
 };
 
 // Something the script finds in the engine by its name or its id.

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "memory_engine/module_heap.h"
+#include "module/class_table.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/script_main_paths.h"
 #include "tests/native/scripts_test_support.h"
@@ -101,11 +102,25 @@ PathRun RunFailing(const ScriptMainPath& path, std::size_t failing, const PathRu
 
 class ModuleHeapFailureTest : public ::testing::TestWithParam<ScriptMainPath> {};
 
+// An instance of the class built apart from any level; its factory and its
+// release call nothing of the engine.
+IScript* BuildApart(const std::string& script) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(g_ClassCount); ++i) {
+    if (script == g_ClassTable[i].className) {
+      return g_ClassTable[i].factory(g_ClassTable[i].className, 999999);
+    }
+  }
+  return nullptr;
+}
+
 TEST_P(ModuleHeapFailureTest, EachAllocationOfThePathMayFail) {
   // The first instance of a class also builds the class's handler table,
-  // once for the program: the sweep measures the paths after that.
-  const PathRun first = RunFailing(GetParam(), 0, {});
-  const PathRun without = RunFailing(GetParam(), 0, first);
+  // which lives as long as an instance of the class does. As in a level,
+  // another instance lives through the sweep, which measures the path's own
+  // allocations.
+  IScript* neighbour = BuildApart(GetParam().script);
+  ASSERT_NE(nullptr, neighbour);
+  const PathRun without = RunFailing(GetParam(), 0, {});
   // At least the instance itself and its copy of its name.
   ASSERT_GE(without.allocations, 2U);
   for (std::size_t failing = 1; failing <= without.allocations; ++failing) {
@@ -115,6 +130,7 @@ TEST_P(ModuleHeapFailureTest, EachAllocationOfThePathMayFail) {
                                                             << run.seen << "of:\n"
                                                             << without.seen;
   }
+  neighbour->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ModuleHeapFailureTest, ::testing::ValuesIn(kScriptMainPaths));

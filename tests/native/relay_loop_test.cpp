@@ -1,12 +1,19 @@
-// Relay loops through the engine's synchronous delivery: an object that
-// relays to itself, or a cycle through several, ends after as many nested
-// deliveries as the module allows, with one debug line naming the script,
-// its object and the message that was not delivered.
+// Relays through the engine's synchronous delivery. A loop, an object that
+// relays to itself or a cycle through several, ends once the cascade has
+// brought its instances back as often as the module admits, with one debug
+// line naming the object where it began and the script and object refused.
+// Wiring without a loop arrives whole, however deep or wide, as long as the
+// thread's stack has room; where it has not, the relay is refused with a line
+// of its own before the stack runs out.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "framework/nested_delivery.h"
 #include "tests/native/engine_fixture.h"
@@ -16,10 +23,19 @@ namespace {
 
 using namespace scripts_test;
 
+std::string LoopLine(ObjectId origin) {
+  return "Relay loop begun by #" + std::to_string(origin) + " stopped, not delivered: ";
+}
+
+std::array<std::string, 8> Report(const std::string& script, ObjectId object, const std::string& text) {
+  return {script, " #" + std::to_string(object) + ": ", text, "TurnOn", "", "", "", ""};
+}
+
 struct LoopCase {
   const char* name;
   void (*build)(Engine& engine, ObjectId a, ObjectId b);
-  const char* reporter;  // the script on a, whose delivery would go too deep
+  std::size_t instances;  // in the loop, each starting its first delivery unhindered
+  const char* reporter;   // the script on a, whose turn it is when the revisits run out
 };
 
 std::ostream& operator<<(std::ostream& out, const LoopCase& c) { return out << c.name; }
@@ -30,13 +46,13 @@ const LoopCase kLoops[] = {
        engine.Attach(a, "TrapRandomness");
        engine.CreateLink("ControlDevice", a, a);
      },
-     "TrapRandomness"},
+     1, "TrapRandomness"},
     {"TolvaneValidator to itself",
      [](Engine& engine, ObjectId a, ObjectId /*b*/) {
        engine.Attach(a, "TolvaneValidator");
        engine.CreateLink("ScriptParams", a, a, "0");
      },
-     "TolvaneValidator"},
+     1, "TolvaneValidator"},
     {"TolvaneValidator and TrapRandomness in a cycle",
      [](Engine& engine, ObjectId a, ObjectId b) {
        engine.Attach(a, "TolvaneValidator");
@@ -44,14 +60,14 @@ const LoopCase kLoops[] = {
        engine.Attach(b, "TrapRandomness");
        engine.CreateLink("ControlDevice", b, a);
      },
-     "TolvaneValidator"},
+     2, "TolvaneValidator"},
     {"TrapRelayRepeat to itself, along links",
      [](Engine& engine, ObjectId a, ObjectId /*b*/) {
        engine.Attach(a, "TrapRelayRepeat");
        engine.SetDesignNote(a, "repeat=1");
        engine.CreateLink("ControlDevice", a, a);
      },
-     "TrapRelayRepeat"},
+     1, "TrapRelayRepeat"},
     {"TrapRelayRepeat and TrapRandomness in a cycle, both kinds counted",
      [](Engine& engine, ObjectId a, ObjectId b) {
        engine.Attach(a, "TrapRelayRepeat");
@@ -60,53 +76,75 @@ const LoopCase kLoops[] = {
        engine.Attach(b, "TrapRandomness");
        engine.CreateLink("ControlDevice", b, a);
      },
-     "TrapRelayRepeat"},
+     2, "TrapRelayRepeat"},
 };
+
+std::size_t DeliveriesStarted(const Engine& engine) {
+  return engine.CallCount("IScriptHost::DeliverMessage") + engine.CallCount("ILinkSrv::SendAlongLinks");
+}
+
+// Leaves an admitted delivery without its destructor, `frames` calls below
+// the caller, as an engine that unwinds through the module's frames would.
+[[gnu::noinline]] void AbandonDeliveryBelow(int frames, CascadeMark& mark) {
+  volatile char room[512];
+  room[0] = 0;
+  if (frames > 0) {
+    AbandonDeliveryBelow(frames - 1, mark);
+    return;
+  }
+  alignas(cNestedDelivery) static unsigned char storage[sizeof(cNestedDelivery)];
+  const auto* delivery = new (storage) cNestedDelivery(mark, 99);
+  ASSERT_EQ(cNestedDelivery::eRefusal::None, delivery->Refusal());
+}
 
 class RelayLoopTest : public EngineTest, public ::testing::WithParamInterface<LoopCase> {
 protected:
-  std::size_t DeliveriesStarted() const {
-    return engine.CallCount("IScriptHost::DeliverMessage") + engine.CallCount("ILinkSrv::SendAlongLinks");
+  // Sends "TurnOn" to a and checks that the loop ended after the first
+  // delivery of each instance and the revisits the module admits, with the
+  // one line from the script on a, whose turn it then is.
+  void LoopEndsOnceWithOneLine() {
+    engine.ClearCalls();
+    engine.ClearEffects();
+
+    EXPECT_EQ(0, engine.Send(a, "TurnOn"));
+
+    const std::size_t admitted = GetParam().instances + static_cast<std::size_t>(kMaxCascadeRevisits);
+    EXPECT_EQ(admitted, DeliveriesStarted(engine));
+    EXPECT_EQ(admitted + 1, engine.Messages("TurnOn").size());
+    const auto lines = engine.DebugLines();
+    ASSERT_EQ(1U, lines.size());
+    EXPECT_EQ(Report(GetParam().reporter, a, LoopLine(a)), lines[0].parts);
+    EXPECT_TRUE(EngineBalanced(engine));
   }
 
   const ObjectId a = engine.CreateObject("a");
   const ObjectId b = engine.CreateObject("b");
 };
 
-// The count goes back down as the loop unwinds: a second "TurnOn" loops as
-// deep as the first.
-TEST_P(RelayLoopTest, EndsAtTheLimitWithOneDebugLine) {
+// Each "TurnOn" begins a cascade of its own: a second loops as far as the first.
+TEST_P(RelayLoopTest, EndsAfterItsRevisitsWithOneDebugLine) {
   GetParam().build(engine, a, b);
-  const std::array<std::string, 8> report = {GetParam().reporter,
-                                             " #" + std::to_string(a) + ": ",
-                                             "Relays nested too deeply, not delivered: ",
-                                             "TurnOn",
-                                             "",
-                                             "",
-                                             "",
-                                             ""};
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    engine.ClearCalls();
-    engine.ClearEffects();
-
-    EXPECT_EQ(0, engine.Send(a, "TurnOn"));
-
-    EXPECT_EQ(static_cast<std::size_t>(kMaxNestedDeliveries), DeliveriesStarted());
-    EXPECT_EQ(static_cast<std::size_t>(kMaxNestedDeliveries) + 1, engine.Messages("TurnOn").size());
-    const auto lines = engine.DebugLines();
-    ASSERT_EQ(1U, lines.size());
-    EXPECT_EQ(report, lines[0].parts);
-    EXPECT_TRUE(EngineBalanced(engine));
+    LoopEndsOnceWithOneLine();
   }
+}
+
+// A delivery that never ended leaves its cascade's counts raised; the next
+// delivery from further up the stack begins a fresh cascade all the same.
+TEST_P(RelayLoopTest, AnAbandonedDeliveryHoldsNothingBack) {
+  GetParam().build(engine, a, b);
+  CascadeMark mark = 0;
+  AbandonDeliveryBelow(2000, mark);
+  LoopEndsOnceWithOneLine();
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, RelayLoopTest, ::testing::ValuesIn(kLoops));
 
-// Here an object relays to itself along two links: each level doubles the
-// deliveries, and the loop ends once as many have started as a cascade may
-// start, with one debug line. A second "TurnOn" goes as far as the first.
-TEST_F(EngineTest, RelayLoopThatFansOutEndsAtTheCascadeLimit) {
+// Here an object relays to itself along two links: each turn doubles the
+// deliveries, and the loop still ends after the revisits a cascade admits,
+// with one debug line. A second "TurnOn" goes as far as the first.
+TEST_F(EngineTest, RelayLoopThatFansOutEndsAfterTheRevisitsOfItsCascade) {
   const ObjectId repeater = engine.CreateObject("repeater");
   engine.Attach(repeater, "TrapRelayRepeat");
   engine.SetDesignNote(repeater, "repeat=1");
@@ -119,8 +157,10 @@ TEST_F(EngineTest, RelayLoopThatFansOutEndsAtTheCascadeLimit) {
 
     engine.Send(repeater, "TurnOn");
 
-    EXPECT_EQ(static_cast<std::size_t>(kMaxCascadeDeliveries), engine.CallCount("ILinkSrv::SendAlongLinks"));
-    EXPECT_EQ(1U, engine.DebugLines().size());
+    EXPECT_EQ(static_cast<std::size_t>(kMaxCascadeRevisits) + 1, engine.CallCount("ILinkSrv::SendAlongLinks"));
+    const auto lines = engine.DebugLines();
+    ASSERT_EQ(1U, lines.size());
+    EXPECT_EQ(Report("TrapRelayRepeat", repeater, LoopLine(repeater)), lines[0].parts);
   }
 }
 
@@ -139,7 +179,107 @@ TEST_F(EngineTest, TrapRelayRepeatInALoopRunsOneSeries) {
   const auto timers = engine.PendingTimers();
   ASSERT_EQ(1U, timers.size());
   EXPECT_EQ(Int(timers[0].handle), engine.Datum(repeater, "cScr_RepeatingRelay", "m_hTimerHandle"));
-  EXPECT_EQ(Int(kMaxNestedDeliveries + 1), engine.Datum(repeater, "cScr_RepeatingRelay", "m_iRepeatCount"));
+  // One relay still to come from each of the admitted relays and the refused one.
+  EXPECT_EQ(Int(kMaxCascadeRevisits + 2), engine.Datum(repeater, "cScr_RepeatingRelay", "m_iRepeatCount"));
+}
+
+// Posts that each relay to the next, the last lighting a beacon; the first post.
+ObjectId BuildChain(Engine& engine, int posts, ObjectId beacon) {
+  ObjectId next = beacon;
+  for (int i = posts; i >= 1; --i) {
+    const ObjectId post = engine.CreateObject("post" + std::to_string(i));
+    engine.Attach(post, "TrapRelayRepeat");
+    engine.SetDesignNote(post, "repeat=1");
+    engine.CreateLink("ControlDevice", post, next);
+    next = post;
+  }
+  return next;
+}
+
+class RelayChainTest : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RelayChainTest, ALoopFreeChainArrivesWhole) {
+  const ObjectId beacon = engine.CreateObject("beacon");
+  const ObjectId first = BuildChain(engine, GetParam(), beacon);
+
+  engine.Send(first, "TurnOn");
+
+  EXPECT_EQ(1U, engine.Messages("TurnOn", beacon).size());
+  EXPECT_EQ(static_cast<std::size_t>(GetParam()), engine.CallCount("ILinkSrv::SendAlongLinks"));
+  EXPECT_TRUE(engine.DebugLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, RelayChainTest, ::testing::Values(70, 300));
+
+// One relay switching 1100 relays, each with its light: no instance comes
+// back, so nothing counts against the cascade.
+TEST_F(EngineTest, AWideTreeOfRelaysLightsEveryLeaf) {
+  constexpr int kBranches = 1100;
+  const ObjectId root = engine.CreateObject("root");
+  engine.Attach(root, "TrapRelayRepeat");
+  engine.SetDesignNote(root, "repeat=1");
+  std::vector<ObjectId> lights;
+  for (int i = 0; i < kBranches; ++i) {
+    const ObjectId relay = engine.CreateObject("relay" + std::to_string(i));
+    lights.push_back(engine.CreateObject("light" + std::to_string(i)));
+    engine.Attach(relay, "TrapRelayRepeat");
+    engine.SetDesignNote(relay, "repeat=1");
+    engine.CreateLink("ControlDevice", root, relay);
+    engine.CreateLink("ControlDevice", relay, lights.back());
+  }
+
+  engine.Send(root, "TurnOn");
+
+  for (const ObjectId light : lights) {
+    ASSERT_EQ(1U, engine.Messages("TurnOn", light).size()) << "light #" << light;
+  }
+  EXPECT_TRUE(engine.DebugLines().empty());
+}
+
+// Runs `body` on a thread of its own whose stack reserves `stackBytes`.
+void OnThreadWithStack(std::size_t stackBytes, std::function<void()> body) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(0, pthread_attr_init(&attributes));
+  ASSERT_EQ(0, pthread_attr_setstacksize(&attributes, stackBytes));
+  pthread_t thread;
+  ASSERT_EQ(0, pthread_create(
+                   &thread, &attributes,
+                   [](void* run) -> void* {
+                     (*static_cast<std::function<void()>*>(run))();
+                     return nullptr;
+                   },
+                   &body));
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// A chain deeper than a small stack holds: the guard refuses a relay while
+// the margin is still left, with one line, and the thread ends normally. A
+// short chain on the same stack arrives.
+TEST_F(EngineTest, ADeepChainOnASmallStackIsRefusedBeforeTheStackRunsOut) {
+  constexpr int kPosts = 3000;
+  const ObjectId beacon = engine.CreateObject("beacon");
+  const ObjectId first = BuildChain(engine, kPosts, beacon);
+  const ObjectId shortBeacon = engine.CreateObject("short beacon");
+  const ObjectId shortFirst = BuildChain(engine, 10, shortBeacon);
+
+  OnThreadWithStack(kStackMargin + 512 * 1024, [&] {
+    engine.Send(first, "TurnOn");
+    engine.Send(shortFirst, "TurnOn");
+  });
+
+  EXPECT_TRUE(engine.Messages("TurnOn", beacon).empty());
+  EXPECT_EQ(1U, engine.Messages("TurnOn", shortBeacon).size());
+  const std::size_t relayed = engine.CallCount("ILinkSrv::SendAlongLinks") - 10;
+  EXPECT_GT(relayed, 10U);
+  EXPECT_LT(relayed, static_cast<std::size_t>(kPosts));
+  const auto lines = engine.DebugLines();
+  ASSERT_EQ(1U, lines.size());
+  const ObjectId refused = engine.Messages("TurnOn").at(relayed).receiver;
+  EXPECT_EQ(
+      Report("TrapRelayRepeat", refused,
+             "Relays begun by #" + std::to_string(first) + " nested too deeply for the stack left, not delivered: "),
+      lines[0].parts);
 }
 
 }  // namespace

@@ -94,6 +94,20 @@ TEST_F(TrapRelayRepeatTest, SeriesRelaysAtTurnOnAndAtEachPeriodThenStops) {
   EXPECT_EQ(0, Count());
 }
 
+// Nothing comes back into the module during the first relay here, so the
+// handle read before it still holds: the timer is scheduled and stored at once.
+TEST_F(TrapRelayRepeatTest, SeriesStartReadsItsHandleOnceBeforeTheRelay) {
+  engine.SetDesignNote(relay, "repeat=3;interval=500");
+
+  EXPECT_EQ(0, engine.Send(relay, "TurnOn"));
+
+  const std::vector<std::string> expected = {"IScriptHost::ReadDatum", "IScriptHost::WriteDatum",
+                                             "ILinkSrv::SendAlongLinks", "IScriptHost::ScheduleMessage",
+                                             "IScriptHost::WriteDatum"};
+  EXPECT_EQ(expected, CallsAmong(engine, {"IScriptHost::ReadDatum", "IScriptHost::WriteDatum",
+                                          "ILinkSrv::SendAlongLinks", "IScriptHost::ScheduleMessage"}));
+}
+
 TEST_F(TrapRelayRepeatTest, SeriesOfOneRelaysOnceWithoutATimer) {
   engine.SetDesignNote(relay, "repeat=1;interval=500");
 

@@ -129,6 +129,58 @@ TEST_F(SharedHandlersTest, ALaterChangeOnOneInstanceTouchesNoOther) {
   }
 }
 
+// Its first "TurnOn" handler takes itself and the second one out and puts a
+// third in, while the dispatch that runs it still walks the list.
+class cScr_Rewiring : public cScript {
+public:
+  using cScript::cScript;
+
+  void RegisterHandlers() override {
+    cScript::RegisterHandlers();
+    RegisterHandler("TurnOn", &cScr_Rewiring::First);
+    RegisterHandler("TurnOn", &cScr_Rewiring::Second);
+  }
+
+  std::int32_t First(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+    ran.emplace_back("First");
+    answers.push_back(UnregisterHandler("TurnOn", &cScr_Rewiring::First));
+    answers.push_back(UnregisterHandler("TurnOn", &cScr_Rewiring::Second));
+    answers.push_back(RegisterHandler("TurnOn", &cScr_Rewiring::Third));
+    return 1;
+  }
+  std::int32_t Second(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+    ran.emplace_back("Second");
+    return 1;
+  }
+  std::int32_t Third(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+    ran.emplace_back("Third");
+    return 0;
+  }
+  std::int32_t Other(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) { return 1; }
+
+  std::vector<std::string> ran;
+  std::vector<std::int32_t> answers;
+};
+
+// A dispatch runs the handlers its name had when it began; the changes made
+// meanwhile take effect for the next message. With the class's table or with
+// one of the instance's own, the list being walked is never freed under it.
+TEST_F(SharedHandlersTest, ChangesDuringADispatchApplyToTheNextMessage) {
+  for (const bool ownTable : {false, true}) {
+    SCOPED_TRACE(ownTable ? "a table of its own" : "the class's table");
+    auto* script = Build<cScr_Rewiring>(2);
+    if (ownTable) {
+      EXPECT_EQ(1, script->RegisterHandler("Other", &cScr_Rewiring::Other));
+    }
+
+    EXPECT_EQ((std::vector<std::string>{"TurnOn:First,Second,1", "TurnOn:Third,0"}),
+              Deliver(*script, {"TurnOn", "TurnOn"}));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 1, 1}), script->answers);
+    script->Release();
+  }
+  EXPECT_TRUE(engine.DebugLines().empty());
+}
+
 class cScr_Bare : public cScript {
 public:
   using cScript::cScript;

@@ -4,7 +4,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
-enum { kMaxLines = 160, kLineSize = 200 };
+// A relay loop delivers over a thousand messages before the module ends it.
+enum { kMaxLines = 2200, kLineSize = 200 };
 
 static char lines[kMaxLines][kLineSize];
 static int count;

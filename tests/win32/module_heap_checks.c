@@ -203,7 +203,15 @@ static void sweep(const HeapPath* path) {
   static PathRun run;
   char label[96];
   snprintf(label, sizeof label, "%s without a failure", path->script);
-  // The class's handler table was built by its instances in earlier checks.
+  // The first instance of a class also builds the class's handler table,
+  // which lives as long as an instance of the class does. As in a level,
+  // another instance lives through the sweep, which measures the path's own
+  // allocations.
+  const sScrClassEntry* row = class_row(path->script);
+  IScript* neighbour = row->factory(row->className, 999999);
+  if (neighbour == NULL) {
+    fatal("%s: no instance to keep the class's table", path->script);
+  }
   run_path(path, 0, &without, label);
   check_true(without.allocations >= 2, "%s: the path allocates (%lu times), at least the instance and its name",
              path->script, (unsigned long)without.allocations);
@@ -219,6 +227,7 @@ static void sweep(const HeapPath* path) {
   }
   check_true((outcomes & path->required) == path->required, "%s: some failure refuses the instance%s", path->script,
              (path->required & kReported) != 0 ? ", and some is reported" : "");
+  neighbour->vtbl->Release(neighbour);
 }
 
 void check_module_heap_failures(void) {

@@ -52,6 +52,7 @@ static const cScrValue* handlingReply;
 static cScrValue forwardAnswer;
 static cScrValue answered;
 static DeliveryHook onDelivery;
+static int checkRecords = 1;
 
 static void offer(EngineObject* service, int byInterface) {
   for (int i = 0; i < offerCount; ++i) {
@@ -85,9 +86,12 @@ void host_reset(void) {
   handlingReply = NULL;
   forwardAnswer = answered = (cScrValue){0, VALUE_EMPTY};
   onDelivery = NULL;
+  checkRecords = 1;
 }
 
 void host_on_delivery(DeliveryHook hook) { onDelivery = hook; }
+
+void host_check_records(int checking) { checkRecords = checking; }
 
 const sScrMsg* host_last_delivered(void) { return &lastDelivered; }
 
@@ -154,7 +158,9 @@ static int32_t COMCALL deliver_message(IScriptHost* self, sScrMsg* message, cScr
   (void)self;
   const int forwarded = message == handling;
   if (!forwarded) {
-    check_relayed_record(message, reply);
+    if (checkRecords) {
+      check_relayed_record(message, reply);
+    }
   } else if (reply != handlingReply) {
     fault("DeliverMessage: a forwarded record must come with the reply it was handled with");
   } else {

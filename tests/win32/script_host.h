@@ -21,6 +21,9 @@ void host_withdraw(const InterfaceId* iid);
 // takes the hook away.
 typedef void (*DeliveryHook)(sScrMsg* message, cScrValue* reply);
 void host_on_delivery(DeliveryHook hook);
+// Whether DeliverMessage checks each record the module built (on after a
+// reset); a loop of a thousand deliveries checks its first few.
+void host_check_records(int checking);
 
 // Forgets what the last scene delivered, scheduled and answered.
 void host_reset(void);
