@@ -1,7 +1,7 @@
 // Message sequences on a small level with all ten scripts: after every step
 // every reference the module was handed is given back, no engine block is
-// live and the engine saw no misuse; relay loops end at the module's limit
-// of nested deliveries, and nothing the scripts are sent or meet crashes them.
+// live and the engine saw no misuse; relay loops end by chance or at the
+// module's loop limit, and nothing the scripts are sent or meet crashes them.
 //
 // Input: the steps of world_steps.h, one after the other, at most kMaxSteps.
 #include <cstddef>

@@ -89,21 +89,22 @@ private:
       round += object->name.value + " -> ";
     }
     round += cycle.front()->name.value;
-    const std::string cut = "the module cuts it once it has come back " + std::to_string(kMaxCascadeRevisits) +
-                            " times, with the debug line \"Relay loop begun by #ID stopped, not delivered: "
-                            "TurnOn\"";
+    const std::string limit = std::to_string(kMaxCascadeRevisits);
+    const std::string cut =
+        "the module cuts it with the debug line \"Relay loop begun by #ID stopped, not delivered: TurnOn\"";
     const std::string chance = Chance(cycle);
     if (chance.empty()) {
       diagnostics.Add(Severity::Error, closing.pos,
-                      "\"TurnOn\" goes round " + round + " inside one delivery and never stops by itself: " + cut +
-                          ", and the relays past that are lost; break the loop",
+                      "\"TurnOn\" goes round " + round +
+                          " inside one delivery and never stops by itself: once it has come back " + limit + " times " +
+                          cut + ", and the relays past that are lost; break the loop",
                       "relay-cycle");
       return;
     }
     diagnostics.Add(Severity::Warning, closing.pos,
                     "\"TurnOn\" can go round " + round + " inside one delivery until " + chance +
-                        ": it ends by chance, mostly within a few turns, and should it come round that long, " + cut +
-                        "; break the loop unless each turn is meant",
+                        ": it ends by chance, mostly within a few turns, but should it come back " + limit + " times " +
+                        cut + "; break the loop unless each turn is meant",
                     "relay-cycle");
   }
 

@@ -170,9 +170,21 @@ const std::vector<BrokenLevel> kBroken = {
          "\"ControlDevice\" link from it: every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception "
          "caught: vector\"; link it to its targets with \"ControlDevice\" [randomness-without-targets]"}},
     BrokenLevel{"relay-cycle.toml",
-                {"tests/sim/lint/relay-cycle.toml:24:1: error: \"TurnOn\" can go round Chooser -> Switchboard -> "
-                 "Chooser inside one delivery: each relay calls the next until the module refuses to nest deeper, "
-                 "and the relays past that are lost; break the loop [relay-cycle]"}},
+                {"tests/sim/lint/relay-cycle.toml:16:1: error: \"TurnOn\" goes round Chooser -> Switchboard -> "
+                 "Chooser inside one delivery and never stops by itself: once it has come back 1024 times the module "
+                 "cuts it with the debug line \"Relay loop begun by #ID stopped, not delivered: TurnOn\", and the "
+                 "relays past that are lost; break the loop [relay-cycle]"}},
+    BrokenLevel{"relay-cycle-by-chance.toml",
+                {"tests/sim/lint/relay-cycle-by-chance.toml:25:1: warning: \"TurnOn\" can go round Chooser -> "
+                 "Switchboard -> Chooser inside one delivery until Chooser draws a target that does not lead back: it "
+                 "ends by chance, mostly within a few turns, but should it come back 1024 times the module cuts it "
+                 "with the debug line \"Relay loop begun by #ID stopped, not delivered: TurnOn\"; break the loop "
+                 "unless each turn is meant [relay-cycle]",
+                 "tests/sim/lint/relay-cycle-by-chance.toml:37:1: warning: \"TurnOn\" can go round Objective -> "
+                 "Objective inside one delivery until a roll of Objective fails: it ends by chance, mostly within a "
+                 "few turns, but should it come back 1024 times the module cuts it with the debug line \"Relay loop "
+                 "begun by #ID stopped, not delivered: TurnOn\"; break the loop unless each turn is meant "
+                 "[relay-cycle]"}},
     BrokenLevel{"relay-repeat-not-positive.toml",
                 {"tests/sim/lint/relay-repeat-not-positive.toml:4:12: error: TrapRelayRepeat on Tolling has no "
                  "\"repeat\" in its note: \"TurnOn\" does nothing; add repeat=N [relay-repeat-not-positive]"}},
