@@ -22,7 +22,7 @@ constexpr std::int32_t kMaxCascadeRevisits = 1024;
 // stack is left below it. The engine's own frames per delivery are unknown
 // to us, and after a refusal it still has its own work to finish on the same
 // stack: a quarter of the usual 1 MB main-thread stack leaves it that room.
-constexpr std::uintptr_t kStackMargin = 256 * 1024;
+constexpr std::uintptr_t kStackMargin = std::uintptr_t{256} * 1024;
 
 // What a script instance keeps of the cascade in which it last started a
 // delivery; 0 for never.

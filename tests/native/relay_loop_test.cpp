@@ -263,7 +263,7 @@ TEST_F(EngineTest, ADeepChainOnASmallStackIsRefusedBeforeTheStackRunsOut) {
   const ObjectId shortBeacon = engine.CreateObject("short beacon");
   const ObjectId shortFirst = BuildChain(engine, 10, shortBeacon);
 
-  OnThreadWithStack(kStackMargin + 512 * 1024, [&] {
+  OnThreadWithStack(kStackMargin + std::size_t{512} * 1024, [&] {
     engine.Send(first, "TurnOn");
     engine.Send(shortFirst, "TurnOn");
   });
