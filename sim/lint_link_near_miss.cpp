@@ -103,8 +103,9 @@ bool CheckNearlyRightLinks(const World& world, const ObjectDecl& object, const L
   bool found = false;
   for (const LinkDecl& link : world.Links()) {
     const std::string data = link.data ? " with the data " + Quoted(link.data->value) : std::string();
-    const std::string there =
-        lacking + ", but there is a " + Quoted(link.flavor.value) + " link " + RunsWords(link, object) + data + ": ";
+    std::string there = lacking;
+    there += ", but there is a " + Quoted(link.flavor.value) + " link ";
+    there += RunsWords(link, object) + data + ": ";
     const bool readsData = !use.data.empty() || use.dataIsNumber;
     if (SameName(link.flavor.value, use.flavor)) {
       if (Runs(link, object, otherWay) && (!readsData || CarriesWhatIsRead(link, use))) {
