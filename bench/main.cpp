@@ -194,6 +194,15 @@ void PrintGoals(const CollectingReporter& results) {
   }
   PrintCounter(results, "level hour: engine overhead / HandleMessage", kLevelHour, "engine ns/msg", "handler ns/msg",
                10);
+  for (const auto& [level, name] : {std::pair<const char*, const char*>{"0", "vault"}, {"1", "36-object keep"}}) {
+    PrintRatio(results, std::string("sweep: per run / the run alone (") + name + ")",
+               std::string("Sweep/PerRun/level:") + level, std::string("Sweep/RunAlone/level:") + level, 1.2);
+    const Result* perRun = results.Find(std::string("Sweep/PerRun/level:") + level);
+    if (perRun != nullptr && perRun->ns > 0) {
+      std::printf("  %-52s %10.0f  (for reference)\n",
+                  (std::string("sweep: runs per second, one job (") + name + ")").c_str(), 1e9 / perRun->ns);
+    }
+  }
   const Result* logged = results.Find("EffectLog/Deliver");
   if (logged != nullptr && logged->counters.count("bytes/message") != 0) {
     std::printf("  %-52s %10.2f  (for reference)\n", "effect log heap bytes per delivered message",

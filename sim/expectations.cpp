@@ -121,18 +121,21 @@ std::string Nearest(const std::vector<const TraceEvent*>& nearest, const std::st
 
 }  // namespace
 
+bool IsExpectedMessage(const MessageExpectation& expected, const TraceEvent& event, const ObjectNames& names) {
+  return event.kind == "message" && event.to == names.IdOf(expected.to.value) &&
+         EqualNoCase(event.name.c_str(), expected.message.value.c_str()) &&
+         (!expected.from || event.from == names.IdOf(expected.from->value)) &&
+         (!expected.data || event.data == expected.data->value);
+}
+
 ExpectationResult CheckMessage(const MessageExpectation& expected, const std::vector<TraceEvent>& events,
                                const ObjectNames& names) {
   const ObjectId to = names.IdOf(expected.to.value);
-  const ObjectId from = expected.from ? names.IdOf(expected.from->value) : 0;
   const auto isMessageToReceiver = [&](const TraceEvent& event) {
     return event.kind == event_kind::kMessage && event.to == to &&
            EqualNoCase(event.name.c_str(), expected.message.value.c_str());
   };
-  const auto matches = [&](const TraceEvent& event) {
-    return isMessageToReceiver(event) && (!expected.from || event.from == from) &&
-           (!expected.data || event.data == expected.data->value);
-  };
+  const auto matches = [&](const TraceEvent& event) { return IsExpectedMessage(expected, event, names); };
   Telling telling;
   telling.verb = "arrived";
   telling.negation = "arrive";
@@ -190,18 +193,18 @@ ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector
       TellingOfKind(events, isDebug));
 }
 
+bool IsExpectedEffect(const EffectExpectation& expected, const TraceEvent& event, const ObjectNames& names) {
+  return event.kind == expected.kind.value && (!expected.object || event.to == names.IdOf(expected.object->value)) &&
+         (!expected.name || EqualNoCase(event.name.c_str(), expected.name->value.c_str()));
+}
+
 ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vector<TraceEvent>& events,
                               const ObjectNames& names) {
-  const ObjectId object = expected.object ? names.IdOf(expected.object->value) : 0;
   const auto ofKind = [&](const TraceEvent& event) { return event.kind == expected.kind.value; };
   return CheckOccurrence(
       expected.kind.value + (expected.name ? " " + Quoted(expected.name->value) : "") +
           (expected.object ? " at " + expected.object->value : ""),
-      expected.timing, events,
-      [&](const TraceEvent& event) {
-        return ofKind(event) && (!expected.object || event.to == object) &&
-               (!expected.name || EqualNoCase(event.name.c_str(), expected.name->value.c_str()));
-      },
+      expected.timing, events, [&](const TraceEvent& event) { return IsExpectedEffect(expected, event, names); },
       TellingOfKind(events, ofKind));
 }
 

@@ -13,6 +13,10 @@
 
 namespace sim {
 
+// Whether an event is what the expectation is about, at whatever time.
+bool IsExpectedMessage(const MessageExpectation& expected, const TraceEvent& event, const ObjectNames& names);
+bool IsExpectedEffect(const EffectExpectation& expected, const TraceEvent& event, const ObjectNames& names);
+
 ExpectationResult CheckMessage(const MessageExpectation& expected, const std::vector<TraceEvent>& events,
                                const ObjectNames& names);
 ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events);

@@ -16,6 +16,7 @@
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
 #include "sim/scripts_listing.h"
+#include "sim/sweep_command.h"
 #include "sim/timeline_page.h"
 
 namespace {
@@ -114,6 +115,26 @@ std::string VersionText(const std::string& modulePath) {
   return text;
 }
 
+struct SweepCommand {
+  std::string level;
+  sim::SweepOptions options;
+};
+
+int Sweep(const SweepCommand& command, const std::string& modulePath) {
+  sim::Diagnostics diagnostics(command.level);
+  const auto level = ReadAndLint(command.level, diagnostics);
+  // A worker's findings are its parent's, which printed them already.
+  if (!command.options.worker) {
+    sim::Print(diagnostics, std::cerr);
+  }
+  if (!level || diagnostics.HasErrors()) {
+    return kCannotRun;
+  }
+  sim::SweepOptions options = command.options;
+  options.modulePath = modulePath;
+  return sim::Sweep(command.level, *level, options);
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   // CLI11 reads "/name" as an option on Windows; here it is always a path
@@ -149,6 +170,21 @@ int Main(int argc, char** argv) {
   lintCommand->add_flag("--werror", lint.werror, "exit 1 on a warning too");
   lintCommand->fallthrough();
 
+  SweepCommand sweep;
+  auto* sweepCommand =
+      app.add_subcommand("sweep", "run a level with many seeds and report how often each expectation held, and when");
+  sweepCommand->add_option("level", sweep.level, "the level file (TOML)")->required();
+  sweepCommand->add_option("--runs", sweep.options.runs, "how many runs, each with the next seed")->required();
+  sweepCommand->add_option("--first-seed", sweep.options.firstSeed, "the first run's seed, instead of the level's");
+  sweepCommand->add_option("--jobs", sweep.options.jobs, "worker processes side by side (default: one per processor)");
+  sweepCommand->add_flag("--json", sweep.options.json, "print the report as one JSON document");
+  sweepCommand->add_option("--html", sweep.options.html,
+                           "also write the report as a page, one self-contained HTML file");
+  sweepCommand->add_option("--min-rate", sweep.options.minRate,
+                           "pass when each expectation held in at least this share of the runs (0.95 or 95%)");
+  sweepCommand->add_flag("--worker", sweep.options.worker)->group("");  // the part of one worker process
+  sweepCommand->fallthrough();
+
   auto* scriptsCommand = app.add_subcommand("scripts", "describe the ten scripts for designers");
 
   try {
@@ -158,6 +194,9 @@ int Main(int argc, char** argv) {
   }
   if (runCommand->parsed()) {
     return Run(run, modulePath);
+  }
+  if (sweepCommand->parsed()) {
+    return Sweep(sweep, modulePath);
   }
   if (lintCommand->parsed()) {
     return Lint(lint);

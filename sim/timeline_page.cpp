@@ -7,10 +7,6 @@
 
 namespace sim {
 
-namespace {
-
-using nlohmann::ordered_json;
-
 // JSON inside a <script> element ends at the first "</script", and "<!--"
 // changes how the browser reads it. Only strings of JSON hold a "<"; written
 // as \u003c it reads back the same.
@@ -23,6 +19,10 @@ void WriteScriptSafe(const std::string& json, std::ostream& out) {
   }
   out.write(json.data() + from, static_cast<std::streamsize>(json.size() - from));
 }
+
+namespace {
+
+using nlohmann::ordered_json;
 
 // What the trace does not hold: every named thing with its id and kind, and
 // the scripts on each object.

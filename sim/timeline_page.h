@@ -13,6 +13,9 @@
 namespace sim {
 
 // `file` is the level's file as the expectations' lines name it.
+// Writes JSON to go inside a <script> element of a page: every "<" as \u003c.
+void WriteScriptSafe(const std::string& json, std::ostream& out);
+
 void WriteTimelinePage(const std::string& file, const Level& level, const RunResult& result, std::ostream& out);
 
 }  // namespace sim

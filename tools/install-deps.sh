@@ -26,7 +26,22 @@ done
 has_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 && has_i386=1
 
+# Lets a Windows program under Wine and qemu start processes of its own
+# (tools/wine-preloader says how); after Wine, which owns the folder.
+preloader=/usr/lib/wine/wine-preloader
+install_preloader() {
+  if [ -d "$(dirname "$preloader")" ] && ! cmp -s "$(dirname "$0")/wine-preloader" "$preloader"; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "install-deps: $preloader is missing or old; run as root" >&2
+      exit 1
+    fi
+    install -m 755 "$(dirname "$0")/wine-preloader" "$preloader"
+    echo "install-deps: installed $preloader"
+  fi
+}
+
 if [ "${#missing[@]}" -eq 0 ] && [ "$has_i386" -eq 1 ]; then
+  install_preloader
   echo "install-deps: everything is present"
   exit 0
 fi
@@ -42,3 +57,4 @@ export DEBIAN_FRONTEND=noninteractive
 echo "install-deps: installing ${missing[*]:-(architecture only)}"
 apt-get update -q
 apt-get install -y -q "${packages[@]}" </dev/null
+install_preloader

@@ -54,6 +54,9 @@ cleanup() {
 trap cleanup EXIT
 
 export WINEDEBUG=-all WINELOADERNOEXEC=1 WINEPREFIX="$prefix"
+# The program may start copies of itself (tolvane-sim sweep's workers):
+# /usr/lib/wine/wine-preloader, from tools/install-deps.sh, lets it.
+export TOLVANE_WINE_SPAWN=1
 
 # wineboot cannot run under emulation, so the prefix gets its system DLLs as links.
 if [ ! -d "$prefix/drive_c/windows/system32" ]; then

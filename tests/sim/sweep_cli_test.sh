@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# tolvane-sim sweep on every example level: the report is byte for byte the
+# same whatever --jobs, its first run is the run `run` makes, the seeds it
+# lists as failing are commands that fail, and the exit codes.
+# Usage: sweep_cli_test.sh TOLVANE_SIM EXAMPLES_DIR
+set -uo pipefail
+sim=$1
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/sim/checks.sh
+. "$(dirname "$0")/checks.sh"
+runs=200
+same_outcome() {  # same_outcome REPORT EXIT OTHER_REPORT OTHER_EXIT
+  cmp -s "$1" "$3" && [ "$2" -eq "$4" ]
+}
+
+for level in "$examples"/*.toml; do
+  name=$(basename "$level" .toml)
+  "$sim" sweep "$level" --runs "$runs" --jobs 1 --json >"$work/$name.1.json"
+  exit1=$?
+  check "$name: one job reports $runs runs (exit $exit1)" grep -q "^  \"runs\": $runs,$" "$work/$name.1.json"
+  for jobs in 2 3; do
+    "$sim" sweep "$level" --runs "$runs" --jobs "$jobs" --json >"$work/$name.$jobs.json"
+    exit_jobs=$?
+    check "$name: --jobs $jobs gives the same report and exit code as one job" \
+      same_outcome "$work/$name.1.json" "$exit1" "$work/$name.$jobs.json" "$exit_jobs"
+    [ "$exit_jobs" -eq "$exit1" ] || echo "  exit $exit_jobs with --jobs $jobs, $exit1 with one"
+  done
+  # Each example holds with its own seed, which is the sweep's first.
+  "$sim" sweep "$level" --runs 1 >"$work/$name.first.txt"
+  check "$name: the sweep's first run is the level's own, which passes" test $? -eq 0
+done
+
+# The chooser's expectations hold for its own seed only: commands for the
+# failing seeds are listed, and each fails when pasted.
+chooser=$examples/trap_randomness.toml
+"$sim" sweep "$chooser" --runs 200 >"$work/chooser.txt"
+check "a sweep in which an expectation fails exits 1" test $? -eq 1
+check "the report says it failed" grep -q '^FAILED: not every expectation held in every run$' "$work/chooser.txt"
+check "the receivers of the chooser's first \"TurnOn\" are counted" \
+  grep -qE '^  the first "TurnOn" from Chooser went to: LampA #[0-9]+ in [0-9]+ \([0-9.]+%\), LampB' "$work/chooser.txt"
+commands=$(grep -E "^    tolvane-sim run $chooser --seed [0-9]+$" "$work/chooser.txt" | sed 's/^ *tolvane-sim //' | sort -u)
+check "failing seeds are listed as commands" test -n "$commands"
+while IFS= read -r command; do
+  # shellcheck disable=SC2086 # the command's words, as a designer pastes them
+  "$sim" $command --quiet >/dev/null 2>&1
+  check "pasted, it fails: tolvane-sim $command" test $? -eq 1
+done <<<"$commands"
+# A run that holds in the sweep holds alone: seed 3 is the level's own.
+"$sim" sweep "$chooser" --runs 1 --first-seed 3 --json | grep -q '"passed": true'
+check "the level's own seed holds in a sweep of one run from it" test $? -eq 0
+
+held=$(grep -o 'held in [0-9]* of 200 runs' "$work/chooser.txt" | head -1 | grep -o '[0-9]*' | head -1)
+"$sim" sweep "$chooser" --runs 200 --min-rate 0.01 >/dev/null
+check "--min-rate low enough passes (exit 0)" test $? -eq 0
+"$sim" sweep "$chooser" --runs 200 --min-rate 100% >/dev/null
+check "--min-rate 100% fails as without it (exit 1)" test $? -eq 1
+check "the first expectation held in some but not all runs ($held)" test "${held:-0}" -gt 0 -a "${held:-0}" -lt 200
+
+"$sim" sweep "$examples/vault.toml" --runs 200 --jobs 2 >"$work/vault.txt"
+check "the vault opens in its window with every seed (exit 0)" test $? -eq 0
+check "... its times are given as percentiles" \
+  grep -qE '^  first happened in 200 runs: min [0-9.]+m?s, 5% [0-9.]+m?s, median [0-9.]+m?s, 95% [0-9.]+m?s, max [0-9.]+m?s$' \
+  "$work/vault.txt"
+bars=$(grep -A12 '^  runs per 200ms:$' "$work/vault.txt" | grep -E '^ +[0-9.]+m?s \|#* *\| [0-9]+$')
+check "... and drawn as a histogram of 200ms bars from 600ms to 2s" \
+  test "$(echo "$bars" | head -1 | grep -o '^ *[0-9.]*m\?s')" = "    600ms" -a "$(echo "$bars" | wc -l)" -eq 8
+check "... which count every run" test "$(echo "$bars" | awk '{ n += $NF } END { print n }')" -eq 200
+check "... and the report says it passed" grep -q '^passed: every expectation held in every run$' "$work/vault.txt"
+
+"$sim" sweep "$work/missing.toml" --runs 5 >/dev/null 2>&1
+check "a level that cannot be read exits 2" test $? -eq 2
+for bad in "--runs 5 --min-rate 1.5" "--runs 5 --min-rate ninety" "--runs 0"; do
+  # shellcheck disable=SC2086 # the options and their values
+  "$sim" sweep "$chooser" $bad >/dev/null 2>"$work/bad.err"
+  status=$?
+  check "sweep $bad exits 2 and says why: $(head -1 "$work/bad.err")" test "$status" -eq 2 -a -s "$work/bad.err"
+done
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
