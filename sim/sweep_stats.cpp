@@ -22,7 +22,7 @@ std::int64_t Percentile(const std::vector<std::int64_t>& sorted, std::uint64_t p
 
 // The least round width (1, 2, 3 or 5 times a power of ten, in ms) of which
 // kBins span max - min; the bins start at a multiple of it, so that they read
-// as 600ms, 800ms, ... or 35min, 2130s, ... (times are >= 0).
+// as 600ms, 800ms, ... or 35min, 35min 30s, ... (times are >= 0).
 std::int64_t BinWidth(std::int64_t min, std::int64_t max) {
   const std::int64_t least = std::max<std::int64_t>(1, (max - min + kBins - 1) / kBins);
   for (std::int64_t power = 1;; power *= 10) {
