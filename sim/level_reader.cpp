@@ -8,6 +8,8 @@
 #include "sim/expect_kinds.h"
 #include "sim/level_references.h"
 #include "sim/nearest.h"
+#include "sim/non_ascii_scan.h"
+#include "sim/source_position.h"
 #include "sim/step_kinds.h"
 #include "sim/toml_errors.h"
 #include "sim/toml_fields.h"
@@ -213,11 +215,16 @@ private:
 
 std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
                                const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
+  if (const auto misplaced = FindMisplacedNonAscii(text)) {
+    diagnostics.Error(PositionOf(text, misplaced->offset), misplaced->text);
+    return std::nullopt;
+  }
   toml::table root;
   try {
     root = toml::parse(text, file);
   } catch (const toml::parse_error& error) {
-    diagnostics.Error(PosOf(error.source()), PlainTomlError(error, text));
+    // At the end of the file the parser counts one column past the last line.
+    diagnostics.Error(ClampToText(text, PosOf(error.source())), PlainTomlError(error, text));
     return std::nullopt;
   }
   Level level;

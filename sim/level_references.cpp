@@ -1,5 +1,6 @@
 #include "sim/level_references.h"
 
+#include <algorithm>
 #include <map>
 
 #include "framework/text.h"
@@ -40,7 +41,9 @@ public:
 
   void Define(const Located<std::string>& name, NameKind kind) {
     const auto [it, added] = names.emplace(name.value, Entry{kind, name.pos});
-    if (!added) {
+    if (added) {
+      suggestions.clear();
+    } else {
       diagnostics.Error(name.pos, std::string(NounOf(kind)) + " \"" + name.value + "\" is already defined as " +
                                       (it->second.kind == kind ? "one" : std::string("an ") + NounOf(it->second.kind)) +
                                       " at line " + std::to_string(it->second.pos.line) + "; give it another name");
@@ -51,6 +54,7 @@ public:
     const auto it = names.find(name.value);
     if (it == names.end()) {
       names.emplace(name.value, Entry{kind, name.pos});
+      suggestions.clear();
     } else if (it->second.kind != kind) {
       Mismatch(name, kind, it->second.kind);
     }
@@ -58,14 +62,12 @@ public:
   bool Has(const std::string& name) const { return names.count(name) != 0; }
 
   // Reports a use of a name that is not defined with one of the kinds.
-  void Use(const Located<std::string>& name, const std::string& key, std::vector<NameKind> kinds) {
+  void Use(const Located<std::string>& name, const std::string& key, const std::vector<NameKind>& kinds) {
     const auto it = names.find(name.value);
     if (it == names.end()) {
-      diagnostics.Error(
-          name.pos,
-          "\"" + key + "\" names no " + NounOf(kinds.front()) + " \"" + name.value + "\"" +
-              DidYouMean(name.value, Candidates(kinds)) +
-              (Nearest(name.value, Candidates(kinds)).empty() ? "; " + FixOf(name.value, kinds.front()) : ""));
+      const std::string suggestion = Suggestion(name.value, kinds);
+      diagnostics.Error(name.pos, "\"" + key + "\" names no " + NounOf(kinds.front()) + " \"" + name.value + "\"" +
+                                      (suggestion.empty() ? "; " + FixOf(name.value, kinds.front()) : suggestion));
       return;
     }
     for (const NameKind kind : kinds) {
@@ -87,20 +89,35 @@ private:
                                     std::to_string(names.at(name.value).pos.line) + "), not an " + NounOf(wanted));
   }
 
-  std::vector<std::string> Candidates(const std::vector<NameKind>& kinds) const {
-    std::vector<std::string> candidates;
+  // The nearest name of the kinds, searched once for each misspelling
+  // while no name is added: a level may repeat one many times. Each search
+  // goes through all the level's names, so only so many misspellings are
+  // searched for, as compilers limit their spelling corrections: a level of
+  // thousands of names with thousands of wrong ones still reads at once.
+  std::string Suggestion(const std::string& misspelt, const std::vector<NameKind>& kinds) {
+    auto& known = suggestions[kinds];
+    const auto it = known.find(misspelt);
+    if (it != known.end()) {
+      return it->second;
+    }
+    if (searches == kSearchesPerLevel) {
+      return {};
+    }
+    ++searches;
+    NearestFinder finder(misspelt);
     for (const auto& [name, entry] : names) {
-      for (const NameKind kind : kinds) {
-        if (kind == entry.kind) {
-          candidates.push_back(name);
-        }
+      if (std::find(kinds.begin(), kinds.end(), entry.kind) != kinds.end()) {
+        finder.Consider(name);
       }
     }
-    return candidates;
+    return known.emplace(misspelt, finder.DidYouMean()).first->second;
   }
 
   Diagnostics& diagnostics;
   std::map<std::string, Entry, memory_engine::NoCaseStringLess> names;
+  std::map<std::vector<NameKind>, std::map<std::string, std::string, memory_engine::NoCaseStringLess>> suggestions;
+  static constexpr int kSearchesPerLevel = 50;
+  int searches = 0;
 };
 
 const std::vector<NameKind> kObject = {NameKind::Object};

@@ -33,6 +33,7 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
   }
   CheckTimeline(level, world, diagnostics);
   CheckRelayCycles(world, diagnostics);
+  CheckZeroDelayLoops(world, diagnostics);
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 #include "sim/lint_note.h"
 
 #include "sim/lint_text.h"
+#include "sim/lint_world.h"
 
 namespace sim {
 
@@ -73,6 +74,25 @@ bool Note::WrittenInPlace(const std::string& source) const {
   return source.compare(textStart, note.value.size(), note.value) == 0 &&
          textStart + note.value.size() < source.size() && source[textStart + note.value.size()] == quote &&
          note.value.find('\n') == std::string::npos && !(note.value.empty() && source.compare(at, 3, "\"\"\"") == 0);
+}
+
+NoteReading ReadAtStart(const World& world, const Note* note, const std::string& key, SourcePos fallback) {
+  NoteReading reading;
+  reading.pos = fallback;
+  if (note == nullptr || (reading.entry = note->Answer(key)) == nullptr) {
+    reading.misread = note != nullptr && note->Mentions(key);
+    return reading;
+  }
+  const sNoteValue value = note->Value(*reading.entry);
+  reading.pos = note->Pos(reading.entry->valueBegin + value.start);
+  if (!value.isQuestVar) {
+    reading.value = value.number;
+  } else if (value.questNameLength > 0) {
+    reading.questVar = note->ValueText(*reading.entry).substr(1, value.questNameLength);
+    const QuestVarDecl* var = world.QuestVar(reading.questVar);
+    reading.value = var != nullptr ? var->value.value : 0;
+  }
+  return reading;
 }
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 // One object's design note: its entries read with the module's note functions, and where each byte is written.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "support/design_note_text.h"
 
 namespace sim {
+
+class World;
 
 class Note {
 public:
@@ -42,5 +45,20 @@ private:
   std::vector<sNoteEntry> entries;
   bool inPlace = false;
 };
+
+// What a key of an object's note reads when the level starts: its value, or
+// the quest variable's value at the start.
+struct NoteReading {
+  const sNoteEntry* entry = nullptr;  // null: the key is missing (or there is no note) and reads 0
+  std::int32_t value = 0;
+  std::string questVar;  // the quest variable it comes from, or ""
+  SourcePos pos;         // where its value is written, else `fallback`
+  // Missing, though "key=" is written in the note: the note's rules say why,
+  // and nothing that follows from its reading 0 is worth saying.
+  bool misread = false;
+};
+
+// `note` is null when the object has none.
+NoteReading ReadAtStart(const World& world, const Note* note, const std::string& key, SourcePos fallback);
 
 }  // namespace sim

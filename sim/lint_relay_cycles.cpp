@@ -4,7 +4,7 @@
 #include <set>
 
 #include "framework/nested_delivery.h"
-#include "sim/lint_link_data.h"
+#include "sim/lint_relays.h"
 #include "sim/lint_rules.h"
 
 namespace sim {
@@ -14,7 +14,7 @@ namespace {
 class RelayCycles {
 public:
   RelayCycles(const World& world, Diagnostics& diagnostics)
-      : world(world), diagnostics(diagnostics), edges(RelayEdges(world, chances)) {}
+      : world(world), diagnostics(diagnostics), edges(AtOnceRelays(world, &chances)) {}
 
   void Check() {
     for (const ObjectDecl& object : world.Objects()) {
@@ -27,42 +27,30 @@ public:
 private:
   enum class Mark { Unseen, OnPath, Done };
 
-  // Objects whose scripts pass "TurnOn" or "TurnOff" on inside the delivery
-  // that brought it, and the links they pass it along.
-  // With each object whose scripts leave it to chance.
-  static std::map<const ObjectDecl*, std::vector<const LinkDecl*>> RelayEdges(
-      const World& world, std::map<const ObjectDecl*, RelayChance>& chances) {
-    std::map<const ObjectDecl*, std::vector<const LinkDecl*>> edges;
-    for (const ObjectDecl& object : world.Objects()) {
-      for (const auto& name : object.scripts) {
-        const ScriptDescription* script = FindScript(name.value);
-        if (script == nullptr) {
-          continue;
-        }
-        for (const LinkUse& use : script->links) {
-          if (!use.relaysAtOnce) {
-            continue;
-          }
-          if (use.relayChance != RelayChance::Always) {
-            chances[&object] = use.relayChance;
-          }
-          auto& out = edges[&object];
-          for (const LinkDecl* link : world.LinksOf(object, use)) {
-            if (Selectable(use, *link)) {
-              out.push_back(link);
-            }
-          }
-        }
+  // Depth first along the relay links, reporting each link that closes a
+  // loop. The path is kept on the heap: a chain may be as long as the level.
+  void Visit(const ObjectDecl* start) {
+    struct Place {
+      const ObjectDecl* object;
+      std::size_t nextLink;
+    };
+    std::vector<Place> stack;
+    const auto enter = [&](const ObjectDecl* object) {
+      marks[object] = Mark::OnPath;
+      path.push_back(object);
+      stack.push_back(Place{object, 0});
+    };
+    enter(start);
+    while (!stack.empty()) {
+      Place& place = stack.back();
+      const std::vector<const LinkDecl*>& out = edges.at(place.object);
+      if (place.nextLink == out.size()) {
+        marks[place.object] = Mark::Done;
+        path.pop_back();
+        stack.pop_back();
+        continue;
       }
-    }
-    return edges;
-  }
-
-  // Depth first along the relay links, reporting each link that closes a loop.
-  void Visit(const ObjectDecl* object) {
-    marks[object] = Mark::OnPath;
-    path.push_back(object);
-    for (const LinkDecl* link : edges.at(object)) {
+      const LinkDecl* link = out[place.nextLink++];
       const ObjectDecl* next = world.Object(link->to.value);
       if (next == nullptr || edges.count(next) == 0) {
         continue;
@@ -70,11 +58,9 @@ private:
       if (marks[next] == Mark::OnPath) {
         Report(std::vector<const ObjectDecl*>(std::find(path.begin(), path.end(), next), path.end()), *link);
       } else if (marks[next] == Mark::Unseen) {
-        Visit(next);
+        enter(next);
       }
     }
-    path.pop_back();
-    marks[object] = Mark::Done;
   }
 
   // Each loop once, by whichever of its objects the search entered it.
@@ -159,7 +145,7 @@ private:
   const World& world;
   Diagnostics& diagnostics;
   std::map<const ObjectDecl*, RelayChance> chances;  // filled with the edges
-  const std::map<const ObjectDecl*, std::vector<const LinkDecl*>> edges;
+  const RelayLinks edges;
   std::map<const ObjectDecl*, Mark> marks;
   std::vector<const ObjectDecl*> path;                // the objects the search is inside, outermost first
   std::set<std::vector<const ObjectDecl*>> reported;  // each loop reported, from its least object on

@@ -47,4 +47,7 @@ void CheckTimeline(const Level& level, const World& world, Diagnostics& diagnost
 // Loops of links along which "TurnOn" goes round inside one delivery.
 void CheckRelayCycles(const World& world, Diagnostics& diagnostics);
 
+// Loops of relays through a timer that waits no time, which never end.
+void CheckZeroDelayLoops(const World& world, Diagnostics& diagnostics);
+
 }  // namespace sim

@@ -9,16 +9,7 @@ namespace sim {
 
 namespace {
 
-// What a key of the note reads when the level starts.
-struct Reading {
-  const sNoteEntry* entry = nullptr;  // null: the key is missing and reads 0
-  std::int32_t value = 0;
-  std::string questVar;  // the quest variable it comes from, or ""
-  SourcePos pos;         // where its value is written, else where the script is named
-  // Missing, though "key=" is written in the note: the note's rules say why,
-  // and nothing that follows from its reading 0 is worth saying.
-  bool misread = false;
-};
+using Reading = NoteReading;
 
 class ScriptNeeds {
 public:
@@ -86,26 +77,7 @@ private:
     }
   }
 
-  // What the key reads when the level starts: its value, or the quest
-  // variable's value at the start.
-  Reading Read(const std::string& key) const {
-    Reading reading;
-    reading.pos = pos;
-    if (note == nullptr || (reading.entry = note->Answer(key)) == nullptr) {
-      reading.misread = note != nullptr && note->Mentions(key);
-      return reading;
-    }
-    const sNoteValue value = note->Value(*reading.entry);
-    reading.pos = note->Pos(reading.entry->valueBegin + value.start);
-    if (!value.isQuestVar) {
-      reading.value = value.number;
-    } else if (value.questNameLength > 0) {
-      reading.questVar = note->ValueText(*reading.entry).substr(1, value.questNameLength);
-      const QuestVarDecl* var = world.QuestVar(reading.questVar);
-      reading.value = var != nullptr ? var->value.value : 0;
-    }
-    return reading;
-  }
+  Reading Read(const std::string& key) const { return ReadAtStart(world, note, key, pos); }
 
   void CheckRelayRepeat() {
     const Reading repeat = Read("repeat");

@@ -9,6 +9,10 @@ World::World(const Level& level) : level(level) {
   for (const auto& metaproperty : level.metaproperties) {
     metaproperties.insert(metaproperty.value);
   }
+  for (const LinkDecl& link : level.links) {
+    linksFrom[link.from.value].push_back(&link);
+    linksTo[link.to.value].push_back(&link);
+  }
   for (const ObjectDecl& object : level.objects) {
     objects[object.name.value] = &object;
     for (const auto& metaproperty : object.metaproperties) {
@@ -39,39 +43,45 @@ std::vector<std::string> World::QuestNames() const {
   return names;
 }
 
+const std::vector<const LinkDecl*>& World::Among(const LinkIndex& index, const std::string& name) {
+  static const std::vector<const LinkDecl*> kNone;
+  const auto found = index.find(name);
+  return found != index.end() ? found->second : kNone;
+}
+
 std::vector<const LinkDecl*> World::LinksOf(const ObjectDecl& object, const LinkUse& use) const {
-  std::vector<const LinkDecl*> found;
   const ObjectDecl* player = Object("Player");
-  for (const LinkDecl& link : level.links) {
-    if (!use.flavor.empty() && !SameName(link.flavor.value, use.flavor)) {
+  const std::vector<const LinkDecl*>* candidates = nullptr;
+  switch (use.direction) {
+    case LinkDirection::FromThis:
+      candidates = &Among(linksFrom, object.name.value);
+      break;
+    case LinkDirection::ToThis:
+    case LinkDirection::FromMarkedToThis:
+      candidates = &Among(linksTo, object.name.value);
+      break;
+    case LinkDirection::FromPlayer:
+      candidates = player != nullptr ? &Among(linksFrom, player->name.value) : nullptr;
+      break;
+    case LinkDirection::FromPlayerArchetype:
+      candidates = player != nullptr && player->archetype ? &Among(linksFrom, player->archetype->value) : nullptr;
+      break;
+  }
+  std::vector<const LinkDecl*> found;
+  if (candidates == nullptr) {
+    return found;
+  }
+  for (const LinkDecl* link : *candidates) {
+    if (!use.flavor.empty() && !SameName(link->flavor.value, use.flavor)) {
       continue;
     }
-    if (!use.data.empty() && !(link.data && SameName(link.data->value, use.data))) {
+    if (!use.data.empty() && !(link->data && SameName(link->data->value, use.data))) {
       continue;
     }
-    const bool from = SameName(link.from.value, object.name.value);
-    const bool to = SameName(link.to.value, object.name.value);
-    bool runs = false;
-    switch (use.direction) {
-      case LinkDirection::FromThis:
-        runs = from;
-        break;
-      case LinkDirection::ToThis:
-        runs = to;
-        break;
-      case LinkDirection::FromPlayer:
-        runs = player != nullptr && SameName(link.from.value, player->name.value);
-        break;
-      case LinkDirection::FromPlayerArchetype:
-        runs = player != nullptr && player->archetype && SameName(link.from.value, player->archetype->value);
-        break;
-      case LinkDirection::FromMarkedToThis:
-        runs = to && !from;
-        break;
+    if (use.direction == LinkDirection::FromMarkedToThis && SameName(link->from.value, object.name.value)) {
+      continue;
     }
-    if (runs) {
-      found.push_back(&link);
-    }
+    found.push_back(link);
   }
   return found;
 }

@@ -1,8 +1,10 @@
 // tolvane-sim: runs a level's script wiring on the in-memory engine, traced
 // and checked, without the game.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -26,7 +28,7 @@ constexpr int kFailed = 1;
 constexpr int kCannotRun = 2;
 
 struct RunCommand {
-  std::string level;
+  std::vector<std::string> levels;
   std::optional<std::uint32_t> seed;
   std::string until;
   std::string html;  // where to write the timeline page, if anywhere
@@ -35,7 +37,7 @@ struct RunCommand {
 };
 
 struct LintCommand {
-  std::string level;
+  std::vector<std::string> levels;
   bool json = false;
   bool werror = false;
 };
@@ -49,35 +51,34 @@ std::optional<sim::Level> ReadAndLint(const std::string& file, sim::Diagnostics&
   return level;
 }
 
-int Lint(const LintCommand& command) {
-  sim::Diagnostics diagnostics(command.level);
-  ReadAndLint(command.level, diagnostics);
+// Several levels are reported one after another, each under a line naming
+// it, and the exit code is the worst of theirs.
+template <class Command, class Each>
+int ForEachLevel(const Command& command, Each each) {
+  int worst = kPassed;
+  for (const std::string& level : command.levels) {
+    if (command.levels.size() > 1) {
+      std::cout << (command.json ? "{\"level\":" + nlohmann::json(level).dump() + "}" : "== " + level) << '\n';
+    }
+    worst = std::max(worst, each(level));
+  }
+  return worst;
+}
+
+int Lint(const LintCommand& command, const std::string& file) {
+  sim::Diagnostics diagnostics(file);
+  ReadAndLint(file, diagnostics);
   sim::Print(diagnostics, std::cout, command.json);
   const bool failed = diagnostics.HasErrors() || (command.werror && diagnostics.HasWarnings());
   return failed ? kFailed : kPassed;
 }
 
-int Run(const RunCommand& command, const std::string& modulePath) {
-  sim::Diagnostics diagnostics(command.level);
-  const auto level = ReadAndLint(command.level, diagnostics);
+int Run(const RunCommand& command, const std::string& file, const std::optional<std::int64_t>& until,
+        const sim::ModuleSource& module) {
+  sim::Diagnostics diagnostics(file);
+  const auto level = ReadAndLint(file, diagnostics);
   sim::Print(diagnostics, std::cerr);
   if (!level || diagnostics.HasErrors()) {
-    return kCannotRun;
-  }
-  sim::RunOptions options;
-  options.seed = command.seed;
-  if (!command.until.empty()) {
-    options.until = sim::ParseDuration(command.until);
-    if (!options.until) {
-      std::cerr << "tolvane-sim: --until " << command.until
-                << " is not a time; write e.g. \"250ms\", \"1.5s\", \"2min\" or a number of ms\n";
-      return kCannotRun;
-    }
-  }
-  std::string error;
-  const auto module = sim::OpenModule(modulePath, error);
-  if (!module) {
-    std::cerr << "tolvane-sim: " << error << '\n';
     return kCannotRun;
   }
   // The page's file is opened before the run: a path that cannot be written
@@ -90,10 +91,13 @@ int Run(const RunCommand& command, const std::string& modulePath) {
       return kCannotRun;
     }
   }
-  const sim::RunResult result = sim::RunLevel(*level, module->Entry(), options);
-  sim::PrintReport(command.level, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
+  sim::RunOptions options;
+  options.seed = command.seed;
+  options.until = until;
+  const sim::RunResult result = sim::RunLevel(*level, module.Entry(), options);
+  sim::PrintReport(file, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
   if (page.is_open()) {
-    sim::WriteTimelinePage(command.level, *level, result, page);
+    sim::WriteTimelinePage(file, *level, result, page);
     page.close();
     if (!page) {
       std::cerr << "tolvane-sim: writing " << command.html << " failed\n";
@@ -135,6 +139,29 @@ int Sweep(const SweepCommand& command, const std::string& modulePath) {
   return sim::Sweep(command.level, *level, options);
 }
 
+int Run(const RunCommand& command, const std::string& modulePath) {
+  std::optional<std::int64_t> until;
+  if (!command.until.empty()) {
+    until = sim::ParseDuration(command.until);
+    if (!until) {
+      std::cerr << "tolvane-sim: --until " << command.until
+                << " is not a time; write e.g. \"250ms\", \"1.5s\", \"2min\" or a number of ms\n";
+      return kCannotRun;
+    }
+  }
+  if (!command.html.empty() && command.levels.size() > 1) {
+    std::cerr << "tolvane-sim: --html writes the page of one level; run the levels one at a time\n";
+    return kCannotRun;
+  }
+  std::string error;
+  const auto module = sim::OpenModule(modulePath, error);
+  if (!module) {
+    std::cerr << "tolvane-sim: " << error << '\n';
+    return kCannotRun;
+  }
+  return ForEachLevel(command, [&](const std::string& file) { return Run(command, file, until, *module); });
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"tolvane-sim: runs a level's script wiring headless on an in-memory engine, traced and checked"};
   // CLI11 reads "/name" as an option on Windows; here it is always a path
@@ -154,7 +181,7 @@ int Main(int argc, char** argv) {
 
   RunCommand run;
   auto* runCommand = app.add_subcommand("run", "run a level's timeline, print the trace and check its expectations");
-  runCommand->add_option("level", run.level, "the level file (TOML)")->required();
+  runCommand->add_option("levels", run.levels, "the level files (TOML), each run in turn")->required();
   runCommand->add_option("--seed", run.seed, "seed of the random numbers, instead of the level's");
   runCommand->add_option("--until", run.until, "end the run at this time (e.g. 5s), instead of the level's end");
   runCommand->add_flag("--json", run.json, "print the trace as JSON lines");
@@ -165,7 +192,7 @@ int Main(int argc, char** argv) {
   LintCommand lint;
   auto* lintCommand =
       app.add_subcommand("lint", "check a level for the mistakes the game passes over in silence; exit 1 on an error");
-  lintCommand->add_option("level", lint.level, "the level file (TOML)")->required();
+  lintCommand->add_option("levels", lint.levels, "the level files (TOML), each checked in turn")->required();
   lintCommand->add_flag("--json", lint.json, "print one JSON object per finding");
   lintCommand->add_flag("--werror", lint.werror, "exit 1 on a warning too");
   lintCommand->fallthrough();
@@ -199,7 +226,7 @@ int Main(int argc, char** argv) {
     return Sweep(sweep, modulePath);
   }
   if (lintCommand->parsed()) {
-    return Lint(lint);
+    return ForEachLevel(lint, [&](const std::string& file) { return Lint(lint, file); });
   }
   if (scriptsCommand->parsed()) {
     sim::PrintScripts(std::cout);

@@ -98,5 +98,27 @@ for level in "$lint_levels"/*.toml; do
   windows_endings lint "$level"
 done
 
+# Several levels at once, as compilers take several files: one report each,
+# under a line naming it, and the worst exit code.
+"$sim" run --quiet "$examples/vault.toml" "$work/late.toml" >"$work/out" 2>"$work/err"
+check "two levels, one failing, exit 1" test $? -eq 1
+check "each is reported under its name" \
+  test "$(grep -xcE "== ($examples/vault.toml|$work/late.toml)" "$work/out")" -eq 2
+check "... with its own result" test "$(grep -c 'expectations held' "$work/out")" -eq 2
+"$sim" run --quiet "$work/broken.toml" "$examples/vault.toml" >"$work/out" 2>"$work/err"
+check "a faulty level among others exits 2" test $? -eq 2
+check "the others still run" grep -qx "== $examples/vault.toml" "$work/out"
+check "... and pass" grep -q '^[0-9]* of [0-9]* expectations held; the run ended' "$work/out"
+"$sim" run --json "$examples/vault.toml" "$examples/vault.toml" >"$work/out" 2>"$work/err"
+check "--json names each level in a JSON line" \
+  test "$(grep -cxF "{\"level\":\"$examples/vault.toml\"}" "$work/out")" -eq 2 -a "$(grep -cv '^{.*}$' "$work/out")" -eq 0
+"$sim" run "$examples/vault.toml" "$examples/vault.toml" --html "$work/two.html" >"$work/out" 2>"$work/err"
+check "--html with two levels exits 2" test $? -eq 2 -a ! -s "$work/out"
+"$sim" lint "$examples/vault.toml" "$lint_levels/relay-without-targets.toml" >"$work/out" 2>"$work/err"
+check "lint of two levels, one with a warning, exits 0" test $? -eq 0
+check "... and names both" test "$(grep -c '^== ' "$work/out")" -eq 2
+"$sim" lint "$lint_levels/relay-cycle.toml" "$examples/vault.toml" >"$work/out" 2>"$work/err"
+check "lint of two levels, one with an error, exits 1" test $? -eq 1
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

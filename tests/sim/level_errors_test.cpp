@@ -122,7 +122,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "[[object]]\nname = \"Door\"\n[[expect]]\ndoor = \"Door\"\nstate = \"ajar\"\n",
                     "broken.toml:5:9: error: \"state\" is one of \"closed\", \"open\", \"closing\", \"opening\""},
         BrokenLevel{"locked check naming no text", "[[expect]]\nlocked = 5\n",
-                    "broken.toml:2:10: error: \"locked\" must be a text in quotes, not an integer"}));
+                    "broken.toml:2:10: error: \"locked\" must be a text in quotes, not an integer"},
+        BrokenLevel{"syntax error at the end of the file", "a = [\n",
+                    "broken.toml:1:6: error: this list is not closed; end it with ]"}));
+
+// A character beyond ASCII outside the texts is never handed to the TOML
+// library, some of whose handling of it is undefined; columns count
+// characters, as the library's do.
+INSTANTIATE_TEST_SUITE_P(
+    NonAscii, LevelErrorTest,
+    ::testing::Values(
+        BrokenLevel{"accented key", "\xC3\xA9 = 1\n",
+                    "broken.toml:1:1: error: the character \"\xC3\xA9\" (U+00E9) is outside every text in quotes; "
+                    "keys, numbers and true or false are plain ASCII: remove it, or put it inside a text in quotes"},
+        BrokenLevel{"letter after a text", "[[object]]\nname = \"L\xC3\xA9ver\"\xC3\xA9\n",
+                    "broken.toml:2:15: error: the character \"\xC3\xA9\" (U+00E9) is outside every text in quotes; "
+                    "keys, numbers and true or false are plain ASCII: remove it, or put it inside a text in quotes"},
+        BrokenLevel{"two bytes alone", "\xC2\xB4",
+                    "broken.toml:1:1: error: the character \"\xC2\xB4\" (U+00B4) is outside every text in quotes; "
+                    "keys, numbers and true or false are plain ASCII: remove it, or put it inside a text in quotes"},
+        BrokenLevel{"typographic quotes", "[[object]]\nname = \xE2\x80\x9CLever\xE2\x80\x9D\n",
+                    "broken.toml:2:8: error: the character \"\xE2\x80\x9C\" (U+201C) is outside every text in "
+                    "quotes; write texts between straight quotes, \"...\""},
+        BrokenLevel{"byte that is not UTF-8", "seed = 1\xFF\n",
+                    "broken.toml:1:9: error: the byte 0xFF, which is not UTF-8 text, is outside every text in quotes; "
+                    "keys, numbers and true or false are plain ASCII: remove it, or put it inside a text in quotes"},
+        BrokenLevel{"escape of a letter in a multi-line text", "note = \"\"\"a\\\xC3\xA9\"\"\"\n",
+                    "broken.toml:1:13: error: the character \"\xC3\xA9\" (U+00E9) follows a backslash in a "
+                    "\"\"\" text, where it cannot be read safely; write it as the escape \\u00E9 instead"},
+        BrokenLevel{"letter after a line-ending backslash",
+                    "note = \"\"\"a \\  \n  \xC2\xA1"
+                    "b\"\"\"\n",
+                    "broken.toml:2:3: error: the character \"\xC2\xA1\" (U+00A1) follows a backslash in a "
+                    "\"\"\" text, where it cannot be read safely; write it as the escape \\u00A1 instead"}));
+
+TEST(LevelReaderTest, ReadsCharactersBeyondAsciiInTextsAndComments) {
+  sim::Diagnostics diagnostics("caf\xC3\xA9.toml");
+  const auto level = sim::ReadLevel("caf\xC3\xA9.toml",
+                                    "\xEF\xBB\xBF# the caf\xC3\xA9's \xE2\x80\x9Cvault\xE2\x80\x9D\n"
+                                    "[[object]]\nname = \"Caf\xC3\xA9\" # \xC3\xA9\n"
+                                    "note = \"\"\"min_time=5\\\n  ,max_time=9 \xC3\xA9\\\"\xC3\xA9\"\"\"\n"
+                                    "[[object]]\nname = '''\xC2\xA1Hola\\\xC3\xA9'''\n"
+                                    "[[object]]\nname = '\\\xC3\xA9'\n",
+                                    sim::ScriptNames(), diagnostics);
+  ASSERT_TRUE(level.has_value()) << (diagnostics.All().empty() ? "" : sim::Format(diagnostics.All().front()));
+  ASSERT_EQ(3U, level->objects.size());
+  EXPECT_EQ("Caf\xC3\xA9", level->objects[0].name.value);
+  EXPECT_EQ("min_time=5,max_time=9 \xC3\xA9\"\xC3\xA9", level->objects[0].note->value);
+  EXPECT_EQ("\xC2\xA1Hola\\\xC3\xA9", level->objects[1].name.value);
+  EXPECT_EQ("\\\xC3\xA9", level->objects[2].name.value);
+}
 
 // A designer's own word for a key is answered with the key, at its column.
 TEST(LevelReaderTest, AnUnknownKeyGetsTheKeyItStandsFor) {
@@ -150,6 +199,30 @@ TEST(LevelReaderTest, ReportsEveryFaultOfAFileNotOnlyTheFirst) {
                                     sim::ScriptNames(), diagnostics);
   EXPECT_FALSE(level.has_value());
   EXPECT_EQ(2U, diagnostics.All().size());
+}
+
+// Each misspelt name is searched for among all the level's names, so only
+// the first fifty different ones are; one written again keeps its suggestion.
+TEST(LevelReaderTest, SuggestsNamesForTheFirstFiftyMisspellings) {
+  std::string toml;
+  for (int i = 100; i < 160; ++i) {
+    toml += "[[object]]\nname = \"Lever" + std::to_string(i) + "\"\n";
+  }
+  for (const int i : {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117,
+                      118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135,
+                      136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 100}) {
+    toml += "[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Lever100\"\nto = \"Levr" + std::to_string(i) + "\"\n";
+  }
+  sim::Diagnostics diagnostics("many.toml");
+  EXPECT_FALSE(sim::ReadLevel("many.toml", toml, sim::ScriptNames(), diagnostics).has_value());
+  ASSERT_EQ(53U, diagnostics.All().size());
+  for (std::size_t at = 0; at < diagnostics.All().size(); ++at) {
+    const std::string name = at < 52 ? std::to_string(100 + at) : "100";
+    EXPECT_EQ("\"to\" names no object \"Levr" + name + "\"" +
+                  (at < 50 || at == 52 ? "; did you mean \"Lever" + name + "\"?"
+                                       : "; add [[object]] name = \"Levr" + name + "\""),
+              diagnostics.All()[at].text);
+  }
 }
 
 TEST(LevelReaderTest, AnUnreadableFileIsAnErrorAtItsStart) {

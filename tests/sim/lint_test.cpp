@@ -237,7 +237,12 @@ const std::vector<BrokenLevel> kBroken = {
          "\"-5\"): SouthGate never receives anything; write \"1\" [validator-unselectable-data]",
          "tests/sim/lint/validator-unselectable-data.toml:32:8: warning: the data \"three\" of the link to EastGate is "
          "no number that \"Validate\" can choose (it is matched with the number written plainly, like \"3\" or "
-         "\"-5\"): EastGate never receives anything; write the target's number [validator-unselectable-data]"}}};
+         "\"-5\"): EastGate never receives anything; write the target's number [validator-unselectable-data]"}},
+    BrokenLevel{"zero-delay-loop.toml",
+                {"tests/sim/lint/zero-delay-loop.toml:9:29: warning: \"TurnOn\" goes round Pulse -> Chooser -> Pulse "
+                 "and never stops: the TrapRandomTimer on Pulse waits no time (\"min_time\" and \"max_time\" read 0 "
+                 "and 0), so the loop comes round again at the same moment, for ever; in the game it fires every "
+                 "frame for the rest of the mission; give the timer a delay or break the loop [zero-delay-loop]"}}};
 
 class LintRuleTest : public ::testing::TestWithParam<BrokenLevel> {};
 
@@ -289,7 +294,8 @@ TEST(LintRules, EveryRuleHasABrokenLevelAndADocumentedExample) {
                                           "no-sim-start",
                                           "message-not-taken",
                                           "time-unit",
-                                          "stored-unknown-name"};
+                                          "stored-unknown-name",
+                                          "zero-delay-loop"};
   EXPECT_EQ(expected, RulesOf(kBroken));
   const std::string doc = Slurp(kSource + "/docs/lint.md");
   for (const std::string& rule : expected) {
@@ -388,6 +394,31 @@ TEST(LintPositions, InsideAPlainStringAndAtTheStartOfOthers) {
   EXPECT_EQ(Columns{8}, columns(base + "note = \"\"\"max_time=0;mx=2\"\"\"\n"));
   // toml++ counts code points: a two-byte letter is one column.
   EXPECT_EQ((Columns{9, 13}), columns(base + "note = \"\u00e9=1;mx=2\"\n"));
+}
+
+// A chain of relays as long as a big level, closed into one loop by its last
+// link: the loop search keeps its path on the heap (a frame per object would
+// overflow the stack) and finds each object's links without going through
+// every link of the level.
+TEST(LintRelayCycles, FollowAChainOfAHundredThousandObjects) {
+  constexpr int kLength = 100000;
+  sim::Level level;
+  level.objects.resize(kLength + 1);
+  for (int i = 0; i < kLength; ++i) {
+    level.objects[i].name.value = "Relay" + std::to_string(i);
+    level.objects[i].scripts.push_back({"TrapRandomness", {}});
+    level.links.push_back(sim::LinkDecl{
+        {"ControlDevice", {}}, level.objects[i].name, {"Relay" + std::to_string((i + 1) % kLength), {}}, {}, {}});
+  }
+  // A lamp at the side, so that the search meets a target without relays.
+  level.objects[kLength].name.value = "Lamp";
+  level.links.push_back(sim::LinkDecl{{"ControlDevice", {}}, {"Relay5", {}}, {"Lamp", {}}, {}, {}});
+  sim::Diagnostics diagnostics("chain.toml");
+  sim::Lint(level, diagnostics);
+  ASSERT_EQ(1U, diagnostics.All().size());
+  const std::string& text = diagnostics.All().front().text;
+  EXPECT_EQ(0U, text.find("\"TurnOn\" can go round Relay0 -> Relay1 -> Relay2 -> ")) << text.substr(0, 80);
+  EXPECT_NE(std::string::npos, text.find(" -> Relay99999 -> Relay0 inside one delivery"));
 }
 
 }  // namespace

@@ -292,6 +292,34 @@ TEST(RunTest, AScriptTheModuleDoesNotCreateIsAFaultOfTheRun) {
   EXPECT_FALSE(result.Passed());
 }
 
+// A timer that waits no time in a loop of relays fires again at the same
+// moment for ever; the run stops there, as for any timers that never let the
+// clock move on: a self-loop, a loop through a relay at once, and one through
+// a second such timer.
+TEST(RunTest, ALoopThroughATimerThatWaitsNoTimeStopsTheRun) {
+  const std::string pulse =
+      "[[object]]\nname = \"Pulse\"\nscripts = [\"TrapRandomTimer\"]\nnote = \"min_time=0;max_time=0\"\n"
+      "[[step]]\nat = \"1s\"\nsend = \"TurnOn\"\nto = \"Pulse\"\n";
+  const auto link = [](const char* from, const char* to) {
+    return std::string("[[link]]\nflavor = \"ControlDevice\"\nfrom = \"") + from + "\"\nto = \"" + to + "\"\n";
+  };
+  const std::string loops[] = {
+      pulse + link("Pulse", "Pulse"),
+      pulse + "[[object]]\nname = \"Chooser\"\nscripts = [\"TrapRandomness\"]\n" + link("Pulse", "Chooser") +
+          link("Chooser", "Pulse"),
+      pulse + "[[object]]\nname = \"Echo\"\nscripts = [\"TrapRandomTimer\"]\n" + link("Pulse", "Echo") +
+          link("Echo", "Pulse"),
+  };
+  for (const std::string& loop : loops) {
+    const sim::RunResult result = RunToml("until = \"5s\"\n" + loop);
+    ASSERT_EQ(1U, result.faults.size()) << loop;
+    EXPECT_EQ("the run stopped: timers keep re-arming with no delay; the clock cannot advance", result.faults.front());
+    EXPECT_FALSE(result.Passed());
+    ASSERT_FALSE(result.events.empty());
+    EXPECT_EQ(1000, result.events.back().t) << "the clock stays at the step's moment";
+  }
+}
+
 struct Window {
   const char* expect;
   std::int64_t from;  // when `window`
