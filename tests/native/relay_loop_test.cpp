@@ -183,11 +183,12 @@ TEST_F(EngineTest, TrapRelayRepeatInALoopRunsOneSeries) {
   EXPECT_EQ(Int(kMaxCascadeRevisits + 2), engine.Datum(repeater, "cScr_RepeatingRelay", "m_iRepeatCount"));
 }
 
-// Posts that each relay to the next, the last lighting a beacon; the first post.
-ObjectId BuildChain(Engine& engine, int posts, ObjectId beacon) {
+// Posts named `name` and their number that each relay to the next, the last
+// lighting a beacon; the first post.
+ObjectId BuildChain(Engine& engine, const std::string& name, int posts, ObjectId beacon) {
   ObjectId next = beacon;
   for (int i = posts; i >= 1; --i) {
-    const ObjectId post = engine.CreateObject("post" + std::to_string(i));
+    const ObjectId post = engine.CreateObject(name + std::to_string(i));
     engine.Attach(post, "TrapRelayRepeat");
     engine.SetDesignNote(post, "repeat=1");
     engine.CreateLink("ControlDevice", post, next);
@@ -200,7 +201,7 @@ class RelayChainTest : public EngineTest, public ::testing::WithParamInterface<i
 
 TEST_P(RelayChainTest, ALoopFreeChainArrivesWhole) {
   const ObjectId beacon = engine.CreateObject("beacon");
-  const ObjectId first = BuildChain(engine, GetParam(), beacon);
+  const ObjectId first = BuildChain(engine, "post", GetParam(), beacon);
 
   engine.Send(first, "TurnOn");
 
@@ -259,9 +260,9 @@ void OnThreadWithStack(std::size_t stackBytes, std::function<void()> body) {
 TEST_F(EngineTest, ADeepChainOnASmallStackIsRefusedBeforeTheStackRunsOut) {
   constexpr int kPosts = 3000;
   const ObjectId beacon = engine.CreateObject("beacon");
-  const ObjectId first = BuildChain(engine, kPosts, beacon);
+  const ObjectId first = BuildChain(engine, "post", kPosts, beacon);
   const ObjectId shortBeacon = engine.CreateObject("short beacon");
-  const ObjectId shortFirst = BuildChain(engine, 10, shortBeacon);
+  const ObjectId shortFirst = BuildChain(engine, "short post", 10, shortBeacon);
 
   OnThreadWithStack(kStackMargin + std::size_t{512} * 1024, [&] {
     engine.Send(first, "TurnOn");
