@@ -22,8 +22,16 @@ sKnownStack known{};
 // The reservation's base is the allocation that holds any address of the
 // stack; the thread block gives its upper end at no cost, so the query is
 // only made for a thread not seen last.
+// The thread block's own address, read from the fs segment as NtCurrentTeb
+// does, whose inline form a compiler's bounds check misreads.
+const NT_TIB* ThreadBlock() noexcept {
+  const NT_TIB* self = nullptr;
+  asm("movl %%fs:0x18, %0" : "=r"(self));
+  return self;
+}
+
 sKnownStack CurrentStack() noexcept {
-  const auto* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+  const NT_TIB* tib = ThreadBlock();
   sKnownStack stack{GetCurrentThreadId(), reinterpret_cast<std::uintptr_t>(tib->StackBase), 0};
   if (stack.thread == known.thread && stack.top == known.top) {
     return known;

@@ -206,6 +206,7 @@ private:
     const std::string written = text.substr(quote, value.stop - value.start - quote) + rest;
     const bool hasUnit = rest.back() < '0' || rest.back() > '9';
     const auto ms = InMs(key) ? ParseDuration(written + (hasUnit ? "" : "s")) : std::nullopt;
+    const std::int64_t meant = ms.value_or(value.number);
     const std::size_t equals = rest.find('=');
     if (equals != std::string::npos) {
       std::size_t next = 0;
@@ -220,7 +221,7 @@ private:
     } else if (rest.size() > 1 && rest[0] == '.' && rest[1] >= '0' && rest[1] <= '9') {
       Warn(pos,
            Quoted(text) + " is a fraction: " + reads + "; write a whole number" +
-               (ms ? " of milliseconds, " + std::to_string(*ms) + " for " + FormatDuration(*ms) : ""),
+               (ms ? " of milliseconds, " + std::to_string(meant) + " for " + FormatDuration(meant) : ""),
            "note-value-not-decimal");
     } else if (value.number == 0 && (rest[0] == 'x' || rest[0] == 'X')) {
       Warn(pos, Quoted(text) + " is hexadecimal, which is not read: " + reads + "; write " + DecimalOfHex(rest),
@@ -228,8 +229,8 @@ private:
     } else {
       Warn(pos,
            Quoted(text) + " is not a whole number: " + reads + " and " + Quoted(rest) + " is ignored; write " +
-               (ms && *ms != value.number ? std::to_string(*ms) + ", in milliseconds"
-                                          : std::to_string(value.number) + " alone"),
+               (meant != value.number ? std::to_string(meant) + ", in milliseconds"
+                                      : std::to_string(value.number) + " alone"),
            "note-value-not-decimal");
     }
   }
