@@ -26,7 +26,7 @@ for level in examples/vault.toml bench/levels/sweep_keep.toml; do
     printf '  %-52s %10s runs/s\n' "$level, --jobs $jobs" "${rate[$level.$jobs]}"
   done
   awk -v one="${rate[$level.1]}" -v two="${rate[$level.2]}" -v what="$level: --jobs 2 / --jobs 1" \
-    'BEGIN { r = two / one; printf "  %-52s %10.2f  goal >= 1.70   %s\n", what, r, r >= 1.7 ? "met" : "NOT MET" }'
+    'BEGIN { r = two / one; printf "  %-52s %10.2f  goal >= 1.70   %s\n", what, r, (r >= 1.7 ? "met" : "NOT MET") }'
 done
 
 cmake --preset win32 >/dev/null
