@@ -31,7 +31,7 @@ const char* const kLevels[] = {TOLVANE_SOURCE_DIR "/examples/vault.toml",
 void RunAlone(benchmark::State& state) {
   const sim::Level level = ReadLevelOrStop(kLevels[state.range(0)], state);
   std::uint32_t seed = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     sim::RunOptions options;
     options.seed = seed++;
     benchmark::DoNotOptimize(sim::RunLevel(level, &ScriptModuleInit, options));
@@ -43,7 +43,7 @@ void PerRun(benchmark::State& state) {
   const sim::Level level = ReadLevelOrStop(kLevels[state.range(0)], state);
   std::uint32_t seed = 0;
   std::vector<std::string> what;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(sim::RunSeeds(level, &ScriptModuleInit, seed++, 1, what));
   }
   state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
