@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "sim/module_source.h"
 #include "sim/sweep_page.h"
@@ -58,33 +60,38 @@ int RunAsWorker(const Level& level, const SweepOptions& options, std::uint32_t f
   return std::cout ? kPassed : kCannotRun;
 }
 
-// A worker's output back into its runs; none when it is not whole.
-bool ReadWorker(const std::string& output, std::size_t expectations, std::uint32_t runs, Runs& into) {
-  std::istringstream lines(output);
-  std::string line;
-  if (!std::getline(lines, line)) {
-    return false;
-  }
-  const auto what = nlohmann::ordered_json::parse(line, nullptr, false);
-  if (!what.is_array()) {
-    return false;
-  }
-  if (into.what.empty()) {
-    into.what = what.get<std::vector<std::string>>();
-  }
-  std::uint32_t read = 0;
-  while (std::getline(lines, line)) {
-    auto outcome = ParseOutcomeLine(line, expectations);
-    if (!outcome) {
-      return false;
+// What one worker answers, line by line as it comes: the expectations'
+// words, then one line per run. Broken once a line is not what it should be.
+struct WorkerAnswer {
+  bool whatRead = false;
+  bool broken = false;
+  std::vector<std::string> what;
+  std::vector<RunOutcome> outcomes;
+
+  void Take(std::string_view line, std::size_t expectations) {
+    if (broken) {
+      return;
     }
-    into.outcomes.push_back(std::move(*outcome));
-    ++read;
+    if (!whatRead) {
+      const auto words = nlohmann::ordered_json::parse(line, nullptr, false);
+      broken = !words.is_array();
+      if (!broken) {
+        what = words.get<std::vector<std::string>>();
+        whatRead = true;
+      }
+      return;
+    }
+    auto outcome = ParseOutcomeLine(line, expectations);
+    broken = !outcome;
+    if (outcome) {
+      outcomes.push_back(std::move(*outcome));
+    }
   }
-  return read == runs;
-}
+};
 
 // The runs split into `jobs` consecutive shares of seeds, one worker each.
+// Each run's line is read while the workers go on, and the shares are put
+// back in the order of their seeds.
 std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, const SweepOptions& options,
                                  std::uint32_t firstSeed, unsigned jobs) {
   std::vector<std::vector<std::string>> arguments;
@@ -104,19 +111,30 @@ std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, co
     arguments.push_back(std::move(words));
     shares.push_back(end - begin);
   }
+  std::vector<WorkerAnswer> answers(jobs);
+  for (unsigned job = 0; job < jobs; ++job) {
+    answers[job].outcomes.reserve(shares[job]);
+  }
+  const std::size_t expectations = level.expectations.size();
   std::string error;
-  const auto outputs = RunWorkers(arguments, error);
-  if (!outputs) {
+  if (!RunWorkers(
+          arguments, [&](std::size_t job, std::string_view line) { answers[job].Take(line, expectations); }, error)) {
     std::cerr << "tolvane-sim: " << error << '\n';
     return std::nullopt;
   }
   Runs runs;
-  for (std::size_t job = 0; job < outputs->size(); ++job) {
-    if (!ReadWorker((*outputs)[job], level.expectations.size(), shares[job], runs)) {
+  runs.outcomes.reserve(options.runs);
+  for (unsigned job = 0; job < jobs; ++job) {
+    WorkerAnswer& answer = answers[job];
+    if (answer.broken || !answer.whatRead || answer.outcomes.size() != shares[job]) {
       std::cerr << "tolvane-sim: worker " << job + 1 << " of " << jobs << " answered with something else than "
                 << shares[job] << " runs\n";
       return std::nullopt;
     }
+    if (runs.what.empty()) {
+      runs.what = std::move(answer.what);
+    }
+    std::move(answer.outcomes.begin(), answer.outcomes.end(), std::back_inserter(runs.outcomes));
   }
   return runs;
 }

@@ -91,7 +91,7 @@ std::string OutcomeLine(const RunOutcome& outcome) {
   return Json{{"seed", outcome.seed}, {"faults", outcome.faults}, {"expect", std::move(expectations)}}.dump();
 }
 
-std::optional<RunOutcome> ParseOutcomeLine(const std::string& line, std::size_t expectations) {
+std::optional<RunOutcome> ParseOutcomeLine(std::string_view line, std::size_t expectations) {
   const Json json = Json::parse(line, nullptr, false);
   if (!json.is_object() || !json.contains("seed") || !json["seed"].is_number_unsigned() || !json.contains("faults") ||
       !json["faults"].is_array() || !json.contains("expect") || !json["expect"].is_array() ||

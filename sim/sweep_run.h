@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "memory_engine/module_entry.h"
@@ -39,6 +40,6 @@ std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry 
 std::string OutcomeLine(const RunOutcome& outcome);
 // None when the line is not one OutcomeLine writes for `expectations`
 // expectations.
-std::optional<RunOutcome> ParseOutcomeLine(const std::string& line, std::size_t expectations);
+std::optional<RunOutcome> ParseOutcomeLine(std::string_view line, std::size_t expectations);
 
 }  // namespace sim

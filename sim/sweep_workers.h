@@ -4,18 +4,19 @@
 // in the game, so runs go in parallel only in processes of their own.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "sim/worker_lines.h"
 
 namespace sim {
 
 // Starts one copy of this program per entry of `arguments` (without the
-// program's own name) and answers what each wrote to its standard output,
-// in the same order, once all have ended. None when a copy could not start
-// or ended with an exit code other than 0; `error` then says which and why.
-std::optional<std::vector<std::string>> RunWorkers(const std::vector<std::vector<std::string>>& arguments,
-                                                   std::string& error);
+// program's own name), hands each line a copy writes to its standard output
+// to `onLine` as it arrives, with the copy's index, and answers once all have
+// ended. False when a copy could not start or ended with an exit code other
+// than 0; `error` then says which and why.
+bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error);
 
 // The number of processors, at least 1: the default number of workers.
 unsigned ProcessorCount();

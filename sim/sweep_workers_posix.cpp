@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "sim/sweep_workers.h"
 
@@ -19,9 +20,10 @@ namespace sim {
 namespace {
 
 struct Worker {
+  explicit Worker(std::size_t index) : lines(index) {}
   pid_t pid = -1;
   int output = -1;  // the read end of its stdout; -1 once it ended
-  std::string text;
+  WorkerLines lines;
 };
 
 std::string SelfPath() {
@@ -60,7 +62,7 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
 }
 
 // Reads every output to its end.
-void Drain(std::vector<Worker>& workers) {
+void Drain(std::vector<Worker>& workers, const WorkerLine& onLine) {
   std::array<char, 65536> buffer{};
   for (;;) {
     std::vector<pollfd> open;
@@ -83,10 +85,11 @@ void Drain(std::vector<Worker>& workers) {
       }
       const ssize_t got = read(open[i].fd, buffer.data(), buffer.size());
       if (got > 0) {
-        owners[i]->text.append(buffer.data(), static_cast<std::size_t>(got));
+        owners[i]->lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), onLine);
       } else if (got == 0 || errno != EINTR) {
         close(open[i].fd);
         owners[i]->output = -1;
+        owners[i]->lines.Finish(onLine);
       }
     }
   }
@@ -104,16 +107,16 @@ int WaitFor(pid_t pid) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> RunWorkers(const std::vector<std::vector<std::string>>& arguments,
-                                                   std::string& error) {
+bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error) {
   const std::string program = SelfPath();
-  std::vector<Worker> workers(arguments.size());
+  std::vector<Worker> workers;
+  workers.reserve(arguments.size());
   bool started = true;
   for (std::size_t i = 0; i < arguments.size() && started; ++i) {
+    workers.emplace_back(i);
     started = Start(program, arguments[i], workers[i], error);
   }
-  Drain(workers);
-  std::vector<std::string> outputs;
+  Drain(workers, onLine);
   for (std::size_t i = 0; i < workers.size(); ++i) {
     if (workers[i].pid < 0) {
       continue;
@@ -124,12 +127,8 @@ std::optional<std::vector<std::string>> RunWorkers(const std::vector<std::vector
               std::to_string(code);
       started = false;
     }
-    outputs.push_back(std::move(workers[i].text));
   }
-  if (!started) {
-    return std::nullopt;
-  }
-  return outputs;
+  return started;
 }
 
 unsigned ProcessorCount() {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <string_view>
 
 #include "sim/sweep_workers.h"
 
@@ -12,9 +13,10 @@ namespace sim {
 namespace {
 
 struct Worker {
+  explicit Worker(std::size_t index) : lines(index) {}
   HANDLE process = nullptr;
   HANDLE output = nullptr;  // the read end; null once it ended
-  std::string text;
+  WorkerLines lines;
 };
 
 // One argument as the C runtime of the worker splits its command line.
@@ -75,12 +77,17 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
   return true;
 }
 
+void End(Worker& worker, const WorkerLine& onLine) {
+  CloseHandle(worker.output);
+  worker.output = nullptr;
+  worker.lines.Finish(onLine);
+}
+
 // Reads what a pipe holds now; closes it at its end.
-bool ReadAvailable(Worker& worker) {
+bool ReadAvailable(Worker& worker, const WorkerLine& onLine) {
   DWORD available = 0;
   if (PeekNamedPipe(worker.output, nullptr, 0, nullptr, &available, nullptr) == 0) {
-    CloseHandle(worker.output);
-    worker.output = nullptr;
+    End(worker, onLine);
     return true;
   }
   if (available == 0) {
@@ -89,22 +96,21 @@ bool ReadAvailable(Worker& worker) {
   std::string chunk(available, '\0');
   DWORD got = 0;
   if (ReadFile(worker.output, chunk.data(), available, &got, nullptr) == 0) {
-    CloseHandle(worker.output);
-    worker.output = nullptr;
+    End(worker, onLine);
     return true;
   }
-  worker.text.append(chunk.data(), got);
+  worker.lines.Feed(std::string_view(chunk.data(), got), onLine);
   return got > 0;
 }
 
-void Drain(std::vector<Worker>& workers) {
+void Drain(std::vector<Worker>& workers, const WorkerLine& onLine) {
   constexpr DWORD kPauseMs = 2;
   for (;;) {
     bool open = false;
     bool progress = false;
     for (Worker& worker : workers) {
       if (worker.output != nullptr) {
-        progress = ReadAvailable(worker) || progress;
+        progress = ReadAvailable(worker, onLine) || progress;
         open = open || worker.output != nullptr;
       }
     }
@@ -119,16 +125,16 @@ void Drain(std::vector<Worker>& workers) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> RunWorkers(const std::vector<std::vector<std::string>>& arguments,
-                                                   std::string& error) {
+bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error) {
   const std::string program = SelfPath();
-  std::vector<Worker> workers(arguments.size());
+  std::vector<Worker> workers;
+  workers.reserve(arguments.size());
   bool started = true;
   for (std::size_t i = 0; i < arguments.size() && started; ++i) {
+    workers.emplace_back(i);
     started = Start(program, arguments[i], workers[i], error);
   }
-  Drain(workers);
-  std::vector<std::string> outputs;
+  Drain(workers, onLine);
   for (std::size_t i = 0; i < workers.size(); ++i) {
     if (workers[i].process == nullptr) {
       continue;
@@ -142,12 +148,8 @@ std::optional<std::vector<std::string>> RunWorkers(const std::vector<std::vector
               std::to_string(code);
       started = false;
     }
-    outputs.push_back(std::move(workers[i].text));
   }
-  if (!started) {
-    return std::nullopt;
-  }
-  return outputs;
+  return started;
 }
 
 unsigned ProcessorCount() {

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "sim/sweep_report.h"
 #include "sim/sweep_run.h"
 #include "sim/sweep_stats.h"
+#include "sim/worker_lines.h"
 #include "tests/sim/run_support.h"
 
 namespace {
@@ -162,6 +165,29 @@ sim::Level ReadChooser() {
   auto level = sim::ReadLevel("chooser.toml", kChooser, sim::ScriptNames(), diagnostics);
   EXPECT_TRUE(level);
   return level ? std::move(*level) : sim::Level{};
+}
+
+TEST(SweepRunTest, AWorkersOutputIsCutIntoItsLinesHoweverItsChunksFall) {
+  // The same output in chunks that end inside a line, on its newline, after
+  // an empty line, and one whose last line has no newline.
+  const std::vector<std::vector<std::string>> chunkings = {
+      {"[\"a\"]\n{\"seed\":1}\n\n{\"seed\":2}"},
+      {"[\"a", "\"]\n{\"se", "ed\":1}\n", "\n{\"seed\":2}"},
+      {"[", "\"", "a", "\"", "]", "\n", "{\"seed\":1}\n\n", "{\"seed\":2}"},
+  };
+  for (const auto& chunks : chunkings) {
+    std::vector<std::string> lines;
+    const sim::WorkerLine collect = [&](std::size_t worker, std::string_view line) {
+      EXPECT_EQ(worker, 3U);
+      lines.emplace_back(line);
+    };
+    sim::WorkerLines cut(3);
+    for (const std::string& chunk : chunks) {
+      cut.Feed(chunk, collect);
+    }
+    cut.Finish(collect);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[\"a\"]", "{\"seed\":1}", "", "{\"seed\":2}"})) << chunks.size();
+  }
 }
 
 TEST(SweepRunTest, EachRunRecordsWhetherItHeldWhenItHappenedAndWhoWasChosen) {
