@@ -9,6 +9,9 @@ constexpr std::uint32_t kCatchAllHash = FoldedHash("");
 }
 
 std::ptrdiff_t cHandlerTable::IndexOf(const char* name, std::uint32_t hash) const {
+  if ((hashBits & BitOf(hash)) == 0) {
+    return -1;
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].hash == hash && EqualNoCase(entries[i].name, name)) {
       return static_cast<std::ptrdiff_t>(i);
@@ -17,7 +20,13 @@ std::ptrdiff_t cHandlerTable::IndexOf(const char* name, std::uint32_t hash) cons
   return -1;
 }
 
-void cHandlerTable::FindCatchAll() { catchAll = IndexOf("", kCatchAllHash); }
+void cHandlerTable::Reindex() {
+  hashBits = 0;
+  for (const Entry& entry : entries) {
+    hashBits |= BitOf(entry.hash);
+  }
+  catchAll = IndexOf("", kCatchAllHash);
+}
 
 const cHandlerTable::Entry* cHandlerTable::Find(const char* name, std::uint32_t hash) const {
   const std::ptrdiff_t index = IndexOf(name, hash);
@@ -36,7 +45,7 @@ bool cHandlerTable::Add(const char* name, MsgHandler handler) {
   if (index < 0) {
     entries.push_back(Entry{hash, name, {}});
     index = static_cast<std::ptrdiff_t>(entries.size() - 1);
-    FindCatchAll();
+    Reindex();
   }
   auto& handlers = entries[static_cast<std::size_t>(index)].handlers;
   if (std::find(handlers.begin(), handlers.end(), handler) != handlers.end()) {
@@ -59,6 +68,6 @@ void cHandlerTable::Remove(const char* name, MsgHandler handler) {
   entry->handlers.erase(found);
   if (entry->handlers.empty()) {
     entries.erase(entry);
-    FindCatchAll();
+    Reindex();
   }
 }

@@ -1,7 +1,9 @@
 // A script's message handlers by name: names compared without regard to the
 // case of ASCII letters, found by their case-folded hash and then one
 // comparison; the catch-all "" is kept at hand so that dispatch never has to
-// look for it.
+// look for it. Most messages an instance gets are ones it has no handler
+// for ("Sim", other scripts' messages), so one bit per hash held answers
+// most of those at once.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +38,12 @@ public:
   const Entry* CatchAll() const { return catchAll < 0 ? nullptr : &entries[static_cast<std::size_t>(catchAll)]; }
 
 private:
+  static std::uint64_t BitOf(std::uint32_t hash) { return std::uint64_t{1} << (hash % 64U); }
   std::ptrdiff_t IndexOf(const char* name, std::uint32_t hash) const;  // -1 when absent
-  void FindCatchAll();
+  // After the names changed: the catch-all's place and the bits of the hashes.
+  void Reindex();
 
   std::vector<Entry> entries;
   std::ptrdiff_t catchAll = -1;
+  std::uint64_t hashBits = 0;  // BitOf every entry's hash: a clear bit is a quick miss
 };

@@ -214,6 +214,30 @@ TEST(HandlerTableTest, NamesAreOneKeyInAnyCaseAndGoWithTheirLastHandler) {
   EXPECT_FALSE(table.Holds("TurnOn", HandlerB()));
 }
 
+TEST(HandlerTableTest, NamesAreFoundOrMissedExactlyWhateverBitsTheirHashesShare) {
+  const char* const held[] = {"BeginScript", "TurnOn", "Timer"};
+  const char* const absent[] = {"Sim", "beginscripT2", "Turn", "TurnOnn", ""};
+  cHandlerTable table;
+  for (const char* name : held) {
+    table.Add(name, HandlerA());
+  }
+  for (const char* name : held) {
+    EXPECT_EQ(1U, HandlersOf(table, name)) << name;
+  }
+  for (const char* name : absent) {
+    EXPECT_EQ(0U, HandlersOf(table, name)) << name;
+  }
+  // A name absent although the quick-miss bit of its hash is a held name's.
+  std::string twin = "x";
+  for (int i = 0; (FoldedHash(twin.c_str()) % 64U) != (FoldedHash("TurnOn") % 64U); ++i) {
+    twin = "x" + std::to_string(i);
+  }
+  EXPECT_EQ(0U, HandlersOf(table, twin.c_str())) << twin;
+  table.Remove("TurnOn", HandlerA());
+  EXPECT_EQ(0U, HandlersOf(table, "TurnOn"));
+  EXPECT_EQ(1U, HandlersOf(table, "Timer"));
+}
+
 TEST(HandlerTableTest, TheCatchAllIsAtHandExactlyWhileItHasHandlers) {
   cHandlerTable table;
   EXPECT_EQ(nullptr, table.CatchAll());
