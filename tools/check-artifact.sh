@@ -26,6 +26,8 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
   fi
 }
 
+# The checks only read the file: the release packs it as it was built.
+digest_before=$(sha256sum <"$artifact")
 headers=$("$objdump" -p "$artifact")
 kind=$(file -b "$artifact")
 check "file type" "PE32 executable (DLL) for Intel 80386" \
@@ -51,9 +53,12 @@ check "a debug link section" ".gnu_debuglink" "$(grep -x '\.gnu_debuglink' <<<"$
 
 # The link is the file name, NUL padded to 4 bytes, then the file's CRC-32
 # (the one gzip uses) in little-endian order.
+# objcopy given no output file rewrites its input, stamped with the time of
+# day: the copy it writes goes to a scratch file instead.
 link=$(mktemp)
-trap 'rm -f "$link"' EXIT
-"$objcopy" --dump-section .gnu_debuglink="$link" "$artifact" 2>/dev/null || : >"$link"
+scratch=$(mktemp)
+trap 'rm -f "$link" "$scratch"' EXIT
+"$objcopy" --dump-section .gnu_debuglink="$link" "$artifact" "$scratch" 2>/dev/null || : >"$link"
 link_size=$(stat -c %s "$link")
 debug_name=$([ "$link_size" -gt 4 ] && head -c "$((link_size - 4))" "$link" | tr -d '\0')
 check "the debug link names tolvane.osm.debug" "$(basename "$artifact").debug" "$debug_name"
@@ -67,6 +72,8 @@ if [ -n "$debug_name" ] && [ -f "$debug_file" ]; then
 else
   check "the debug file lies beside the module" "$debug_file" "(missing)"
 fi
+
+check "the checks left the file as it was" "$digest_before" "$(sha256sum <"$artifact")"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
