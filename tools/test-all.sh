@@ -12,9 +12,10 @@ for preset in native win32 fuzz; do
 done
 
 # Every suite runs even when an earlier one fails; ctest's own summary closes
-# the output of each.
+# the output of each. The Windows tests run two at a time: each spends its
+# time in one emulated process, so two keep both processors busy.
 status=0
 ctest --preset native || status=1
-ctest --preset win32 || status=1
+ctest --preset win32 -j2 || status=1
 tools/fuzz.sh 60 || status=1
 exit "$status"
