@@ -32,6 +32,7 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
     }
   }
   CheckTimeline(level, world, diagnostics);
+  CheckExpectedSenders(level, world, diagnostics);
   CheckRelayCycles(world, diagnostics);
   CheckZeroDelayLoops(world, diagnostics);
 }

@@ -44,6 +44,10 @@ bool CheckNearlyRightLinks(const World& world, const ObjectDecl& object, const L
 // stored values the expectations name against the catalog.
 void CheckTimeline(const Level& level, const World& world, Diagnostics& diagnostics);
 
+// Message expectations of a message that the scripts on their sender never
+// send as that object.
+void CheckExpectedSenders(const Level& level, const World& world, Diagnostics& diagnostics);
+
 // Loops of links along which "TurnOn" goes round inside one delivery.
 void CheckRelayCycles(const World& world, Diagnostics& diagnostics);
 

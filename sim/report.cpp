@@ -1,14 +1,18 @@
 #include "sim/report.h"
 
 #include <iomanip>
+#include <limits>
 
 #include "sim/duration.h"
+#include "sim/quoted.h"
 
 namespace sim {
 
 namespace {
 
 constexpr int kTimeWidth = 13;  // "34min 59.999s"
+// The engine's clock is 32-bit: a run cannot go past this.
+constexpr std::int64_t kLatestEnd = std::numeric_limits<std::int32_t>::max();
 
 std::string Place(const std::string& file, SourcePos pos) {
   return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
@@ -20,6 +24,29 @@ std::size_t HeldCount(const RunResult& result) {
     held += expectation.held ? 1 : 0;
   }
   return held;
+}
+
+// A timer that had not fired when the run ended, with the `until` that lets
+// it fire where a run can reach its moment.
+TraceEvent PendingEvent(const RunResult& result, const memory_engine::TimerInfo& timer) {
+  TraceEvent event;
+  event.t = result.end;
+  event.kind = "pending_timer";
+  event.to = timer.receiver;
+  event.name = timer.name;
+  event.data = timer.data;
+  event.more = {{"timer", timer.handle}, {"due", timer.due}, {"repeating", timer.repeating}};
+  event.text = "still pending at the end: timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " +
+               result.names.Label(timer.receiver) + (timer.repeating ? ", repeating, next due at " : ", due at ") +
+               FormatDuration(timer.due);
+  if (timer.due > kLatestEnd) {
+    event.text += ", past the latest time a run reaches (" + FormatDuration(kLatestEnd) + "), so it never fires";
+  } else if (timer.due > result.end) {
+    const std::string until = FormatDuration(timer.due);
+    event.more["until"] = until;
+    event.text += "; until = " + Quoted(until) + " lets it fire";
+  }
+  return event;
 }
 
 void PrintText(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
@@ -37,6 +64,9 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
   for (const ExpectationResult& expectation : result.expectations) {
     out << Place(file, expectation.pos) << (expectation.held ? ": held: " : ": FAILED: ") << expectation.what << "; "
         << expectation.account << '\n';
+  }
+  for (const memory_engine::TimerInfo& timer : result.pending) {
+    out << PendingEvent(result, timer).text << '\n';
   }
   out << HeldCount(result) << " of " << result.expectations.size() << " expectations held";
   if (!result.faults.empty()) {
@@ -67,8 +97,10 @@ std::string ResultJson(const RunResult& result) {
   summary.t = result.end;
   summary.kind = "result";
   summary.name = result.Passed() ? "passed" : "failed";
-  summary.more = {
-      {"expectations", result.expectations.size()}, {"held", HeldCount(result)}, {"problems", result.faults.size()}};
+  summary.more = {{"expectations", result.expectations.size()},
+                  {"held", HeldCount(result)},
+                  {"problems", result.faults.size()},
+                  {"pending", result.pending.size()}};
   return EventJson(summary, result.names);
 }
 
@@ -80,6 +112,9 @@ void PrintJson(const std::string& file, const RunResult& result, const ReportOpt
   }
   for (const ExpectationResult& expectation : result.expectations) {
     out << ExpectationJson(file, result, expectation) << '\n';
+  }
+  for (const memory_engine::TimerInfo& timer : result.pending) {
+    out << EventJson(PendingEvent(result, timer), result.names) << '\n';
   }
   out << ResultJson(result) << '\n';
 }
@@ -96,12 +131,15 @@ void PrintReport(const std::string& file, const RunResult& result, const ReportO
 
 std::vector<std::string> JsonLines(const std::string& file, const RunResult& result) {
   std::vector<std::string> lines;
-  lines.reserve(result.events.size() + result.expectations.size() + 1);
+  lines.reserve(result.events.size() + result.expectations.size() + result.pending.size() + 1);
   for (const TraceEvent& event : result.events) {
     lines.push_back(EventJson(event, result.names));
   }
   for (const ExpectationResult& expectation : result.expectations) {
     lines.push_back(ExpectationJson(file, result, expectation));
+  }
+  for (const memory_engine::TimerInfo& timer : result.pending) {
+    lines.push_back(EventJson(PendingEvent(result, timer), result.names));
   }
   lines.push_back(ResultJson(result));
   return lines;

@@ -1,5 +1,5 @@
 // How a run is shown: the trace as readable lines or as JSON lines, then the
-// expectations' outcomes and the run's faults.
+// expectations' outcomes, the run's faults and the timers still pending.
 #pragma once
 
 #include <ostream>
@@ -18,7 +18,8 @@ struct ReportOptions {
 void PrintReport(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out);
 
 // The lines `--json` prints (without `--quiet`): every event, one line per
-// expectation, then the result; without their line ends.
+// expectation, one per timer still pending, then the result; without their
+// line ends.
 std::vector<std::string> JsonLines(const std::string& file, const RunResult& result);
 
 }  // namespace sim

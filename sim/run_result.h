@@ -28,7 +28,9 @@ struct RunResult {
   std::vector<TraceEvent> events;
   std::vector<ExpectationResult> expectations;  // in the order of the file
   std::vector<std::string> faults;              // engine misuse, leaks, run-away timers
-  std::int64_t end = 0;                         // the virtual time the run stopped at
+  // The timers that had not fired when the run ended, in handle order.
+  std::vector<memory_engine::TimerInfo> pending;
+  std::int64_t end = 0;  // the virtual time the run stopped at
 
   bool Passed() const {
     if (!faults.empty()) {

@@ -51,6 +51,7 @@ public:
     } catch (const std::exception& stop) {
       Fault(std::string("the run stopped: ") + stop.what());
     }
+    result.pending = engine.PendingTimers();
     engine.ReleaseScripts();
     CheckBalance("the scripts were released at the end", true);
     for (const Expectation& expectation : level.expectations) {

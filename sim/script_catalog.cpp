@@ -7,6 +7,7 @@ namespace sim {
 namespace {
 
 using D = LinkDirection;
+using R = SendRoute;
 
 const LookupUse kDesignNote{"property", "DesignNote", 0, "this object's design note, for its parameters", {}};
 
@@ -59,7 +60,11 @@ ScriptDescription TrapRandomness() {
           RelayChance::OneTargetDrawn)},
       {},
       {},
-      {}};
+      {},
+      {{"TurnOn", R::ToOneLinked, "ControlDevice", false,
+        "each \"TurnOn\" it takes, with its spelling and data, to the target drawn"},
+       {"TurnOff", R::ToOneLinked, "ControlDevice", false,
+        "each \"TurnOff\" it takes, with its spelling and data, to the target drawn"}}};
 }
 
 ScriptDescription TrapRandomTimer() {
@@ -75,7 +80,13 @@ ScriptDescription TrapRandomTimer() {
       {{"TurnOn", "the delay; when it comes back, \"TurnOn\" goes along the links"},
        {"TurnOff", "never scheduled by this script; one scheduled for its object by others is sent on the same way"}},
       {{"cScr_RandomTimer", "m_iDeferred", "1 while a start is held back by the lock"},
-       {"cScr_RandomTimer", "m_hTimerHandle", "the last delay scheduled; 0 after the lock stopped it"}}};
+       {"cScr_RandomTimer", "m_hTimerHandle", "the last delay scheduled; 0 after the lock stopped it"}},
+      {{"TurnOn", R::TimerToItself, "", false,
+        "the delay, named as the \"TurnOn\" that started it is spelled; a plain \"TurnOn\" after an unlock"},
+       {"TurnOn", R::AlongLinks, "ControlDevice", false,
+        "when the delay comes back, spelled as the timer is, with its data"},
+       {"TurnOff", R::AlongLinks, "ControlDevice", false,
+        "when a \"TurnOff\" timer comes back, which only something outside the module schedules"}}};
 }
 
 ScriptDescription TrapRelayRepeat() {
@@ -92,7 +103,9 @@ ScriptDescription TrapRelayRepeat() {
           {kDesignNote},
           {{"Repeat", "repeats every \"interval\" while a series runs"}},
           {{"cScr_RepeatingRelay", "m_iRepeatCount", "relays still to come in the running series"},
-           {"cScr_RepeatingRelay", "m_hTimerHandle", "the \"Repeat\" timer of the running series; 0 when none runs"}}};
+           {"cScr_RepeatingRelay", "m_hTimerHandle", "the \"Repeat\" timer of the running series; 0 when none runs"}},
+          {{"TurnOn", R::AlongLinks, "ControlDevice", false, "every relay of a series, with data 0"},
+           {"Repeat", R::TimerToItself, "", false, "every \"interval\" while a series runs"}}};
 }
 
 ScriptDescription UnlinkOnContained() {
@@ -111,7 +124,8 @@ ScriptDescription UnlinkOnContained() {
       {},
       {{"cScr_ContainedUnlink", "m_iAlreadyUnlinked",
         "1 once the player has taken the object; nothing more "
-        "happens after that"}}};
+        "happens after that"}},
+      {}};
 }
 
 ScriptDescription DoorFrobInert() {
@@ -134,7 +148,8 @@ ScriptDescription DoorFrobInert() {
                  "declare it with metaproperties = [\"FrobInert\"] at the top of the level"}},
            kDesignNote},
           {},
-          {{"cScr_DoorFrobInert", "m_iDoorIsDead", "1 once the door is destroyed, or slain while breakable"}}};
+          {{"cScr_DoorFrobInert", "m_iDoorIsDead", "1 once the door is destroyed, or slain while breakable"}},
+          {}};
 }
 
 ScriptDescription TrapDisarmPlayer() {
@@ -152,6 +167,7 @@ ScriptDescription TrapDisarmPlayer() {
            {"archetype", "", -140, "items descending from it are taken", {}},
            {"archetype", "", -1953, "items descending from it are taken", {}},
            {"archetype", "", -2546, "items descending from it are taken", {}}},
+          {},
           {},
           {}};
 }
@@ -174,7 +190,10 @@ ScriptDescription TolvaneObjective() {
         "the chance of a roll, in percent: 24 at first, then +2 up "
         "to 50, +1 up to 66"},
        {"cScr_TolvaneObjective", "m_hSmallTimerHandle", "the running \"ItsComingToMe\" timer; 0 when none"},
-       {"cScr_TolvaneObjective", "m_hBigTimerHandle", "the pending \"EnoughAlready\" timer; 0 when none"}}};
+       {"cScr_TolvaneObjective", "m_hBigTimerHandle", "the pending \"EnoughAlready\" timer; 0 when none"}},
+      {{"TurnOn", R::AlongLinks, "ControlDevice", false, "when a roll succeeds, with data 0"},
+       {"EnoughAlready", R::TimerToItself, "", false, "35 minutes after the simulation starts"},
+       {"ItsComingToMe", R::TimerToItself, "", false, "every 30 seconds after a failed roll"}}};
 }
 
 ScriptDescription TrapRenderFlash() {
@@ -190,6 +209,7 @@ ScriptDescription TrapRenderFlash() {
                 "pointed at this trap's flash while it is shown, then back where it was")},
           {ThePlayer("the player, whose archetype's flash is borrowed; without it \"TurnOn\" does nothing",
                      "\"TurnOn\" does nothing")},
+          {},
           {},
           {}};
 }
@@ -212,7 +232,8 @@ ScriptDescription BloodSword() {
        {"sound tags", "Event ActiveLoop", 0, "the looping sound of any other swing, stopped when it ends", {}},
        kDesignNote},
       {},
-      {{"cScr_BloodSword", "m_iInInventory", "1 while the weapon is in the player's inventory"}}};
+      {{"cScr_BloodSword", "m_iInInventory", "1 while the weapon is in the player's inventory"}},
+      {}};
 }
 
 ScriptDescription TolvaneValidator() {
@@ -232,7 +253,11 @@ ScriptDescription TolvaneValidator() {
           {},
           {{"cScr_Validator", "m_iValidateParam",
             "the number chosen by the last \"Validate\" with whole-number "
-            "data; 0 at first"}}};
+            "data; 0 at first"}},
+          {{"TurnOn", R::ToOneLinked, "ScriptParams", true,
+            "each \"TurnOn\" it takes, to the target the last \"Validate\" chose, its data kept too"},
+           {"TurnOff", R::ToOneLinked, "ScriptParams", true,
+            "each \"TurnOff\" it takes, to the target the last \"Validate\" chose, its data kept too"}}};
 }
 
 }  // namespace
@@ -249,6 +274,17 @@ std::string DirectionWords(LinkDirection direction, const std::string& object) {
       return "from the player's archetype";
     default:
       return "from each marked object to " + object;
+  }
+}
+
+std::string RouteWords(const SendUse& send) {
+  switch (send.route) {
+    case SendRoute::AlongLinks:
+      return "along its \"" + send.flavor + "\" links";
+    case SendRoute::ToOneLinked:
+      return "to one of its \"" + send.flavor + "\" targets" + (send.keepsSender ? ", sender kept" : "");
+    default:
+      return "to itself as a timer";
   }
 }
 

@@ -1,4 +1,4 @@
-// What each of the module's ten scripts takes and reads, as data in one
+// What each of the module's ten scripts takes, reads and sends, as data in one
 // place: `tolvane-sim scripts` prints it, `tolvane-sim lint` checks levels
 // against it, and the simulator's tests check it against what the scripts
 // ask the engine for when they run.
@@ -80,6 +80,22 @@ struct TimerUse {
   std::string meaning;
 };
 
+// How a message the script sends reaches its receivers.
+enum class SendRoute {
+  AlongLinks,     // along every link of `flavor` from this object
+  ToOneLinked,    // to one object a link of `flavor` from this object leads to
+  TimerToItself,  // scheduled to its own object, which gets it back from the engine as "Timer"
+};
+
+struct SendUse {
+  std::string message;
+  SendRoute route = SendRoute::AlongLinks;
+  std::string flavor;  // of the links it goes along or to; "" for a timer
+  // Passed on as it came, with its first sender: it never comes from this object.
+  bool keepsSender = false;
+  std::string meaning;  // when it is sent
+};
+
 struct StoredUse {
   std::string className;  // the stored key's class-name text
   std::string variable;
@@ -95,7 +111,13 @@ struct ScriptDescription {
   std::vector<LookupUse> lookups;
   std::vector<TimerUse> timers;
   std::vector<StoredUse> stored;
+  std::vector<SendUse> sends;
 };
+
+// How a send reaches its receivers, in words: "along its "ControlDevice"
+// links", "to one of its "ScriptParams" targets, sender kept", "to itself as
+// a timer".
+std::string RouteWords(const SendUse& send);
 
 // In the order of the module's class table.
 const std::vector<ScriptDescription>& ScriptCatalog();

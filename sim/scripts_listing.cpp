@@ -54,6 +54,8 @@ void PrintScripts(std::ostream& out) {
             [](const LookupUse& lookup) { return LookupWords(lookup) + ": " + lookup.meaning; });
     Section(out, "timers:", script.timers,
             [](const TimerUse& timer) { return Quoted(timer.name) + ": " + timer.meaning; });
+    Section(out, "sends:", script.sends,
+            [](const SendUse& send) { return Quoted(send.message) + " " + RouteWords(send) + ": " + send.meaning; });
     Section(out, "keeps in saved games:", script.stored,
             [](const StoredUse& stored) { return stored.className + " " + stored.variable + ": " + stored.meaning; });
     out << '\n';

@@ -156,7 +156,7 @@ function axisTicks() {
     const step = steps.find((s) => s * view.k >= 90) || steps[steps.length - 1];
     const tFrom = Math.max(0, Math.ceil(timeOfU(view.u0) / step) * step);
     const tTo = view.u0 + (right - left) / view.k;
-    for (let t = tFrom; t <= tTo; t += step) ticks.push({x: xOfU(t), text: fmtAxis(t)});
+    for (let t = tFrom; t <= tTo; t += step) ticks.push({x: xOfU(t), text: fmt(t)});
     return ticks;
   }
   let lastEnd = -Infinity;
@@ -167,7 +167,7 @@ function axisTicks() {
     const x = xOfU(a.u0);
     const xEnd = xOfU(a.u0 + a.w);
     if (xEnd < left - 200 || x > right) continue;
-    const text = fmtAxis(a.t);
+    const text = fmt(a.t);
     if (a.n > 0 && x >= left && x > lastEnd + 6) {
       ticks.push({x, text, t: a.t});
       lastEnd = x + 2 + measure(text, 'normal', 11);
@@ -175,7 +175,7 @@ function axisTicks() {
     if (a.gap !== undefined && mo[n + 1].t - a.t >= 1000) {
       const gx = xOfU(a.u0 + a.w + a.gap / 2);
       if (gx < left || gx > right) continue;
-      const idle = '+' + fmtAxis(mo[n + 1].t - a.t);
+      const idle = '+' + fmt(mo[n + 1].t - a.t);
       const half = measure(idle, 'normal', 10) / 2 + 3;
       const fits = gx - half > lastCutEnd;
       if (fits) lastCutEnd = gx + half;

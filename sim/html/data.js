@@ -6,21 +6,17 @@ const esc = (s) => String(s).replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt
 const num = (x) => Math.round(x * 10) / 10;
 
 // ---- times, written as the text output writes them ----
+// Past a minute, minutes and the rest apart: "12min 30s", not "750s". The
+// axis, the marks and the hover all write times with this.
 function fmt(ms) {
   if (ms < 0) return '-' + fmt(-ms);
   if (ms < 1000) return ms + 'ms';
   if (ms % 60000 === 0) return ms / 60000 + 'min';
+  if (ms > 60000) return Math.floor(ms / 60000) + 'min ' + fmt(ms % 60000);
   let text = String(Math.floor(ms / 1000));
   const rest = ms % 1000;
   if (rest !== 0) text += '.' + String(1000 + rest).slice(1).replace(/0+$/, '');
   return text + 's';
-}
-// Axis labels: minutes and seconds apart past a minute.
-function fmtAxis(ms) {
-  if (ms < 60000) return fmt(ms);
-  const min = Math.floor(ms / 60000);
-  const rest = ms - min * 60000;
-  return rest === 0 ? min + 'min' : min + 'min ' + fmt(rest);
 }
 
 const scriptStart = performance.now();
@@ -82,7 +78,8 @@ const cause = [];    // trace index -> the event it happened inside, or -1
       expects.push({e, i, lo: window[0], hi: window[1], anytime: !e.window});
       return;
     }
-    if (e.kind === 'result') return;
+    // The summary's lines: the timer bars already run on to the end.
+    if (e.kind === 'result' || e.kind === 'pending_timer') return;
     if (e.depth > 0 && lastAtDepth[e.depth - 1] !== undefined) cause[i] = lastAtDepth[e.depth - 1];
     lastAtDepth[e.depth] = i;
     lastAtDepth.length = e.depth + 1;

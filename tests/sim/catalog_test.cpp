@@ -2,9 +2,12 @@
 // example levels and its clean level under tests/sim/lint/clean/ run on the
 // in-memory engine, once as written, once with every message a script may
 // take sent to its objects, and again and again with probing design notes;
-// what the scripts asked the engine for (its call log) and the messages they
-// dealt with must be in the script's description, and everything in the
-// description must show up in some run.
+// what the scripts asked the engine for (its call log), the messages they
+// dealt with and the messages they sent must be in the script's description,
+// and everything in the description must show up in some run. One more run
+// of each level delivers every timer the script answers, as the engine
+// would when it comes due, also those that only something outside the
+// module schedules.
 //
 // Design-note keys are parsed inside the module, out of the engine's sight.
 // They are found through quest variables: an entry answers every key its
@@ -22,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/text.h"
@@ -30,6 +34,7 @@
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
 #include "sim/step_kinds.h"
+#include "sim/world_builder.h"
 
 namespace {
 
@@ -37,6 +42,7 @@ using memory_engine::Call;
 using memory_engine::Engine;
 using sim::LinkDirection;
 using sim::ScriptDescription;
+using sim::SendRoute;
 
 const std::string kSource = TOLVANE_SOURCE_DIR;
 
@@ -67,6 +73,23 @@ struct LinkRead {
   }
 };
 
+// A message as the script sends it: its name, how it goes, along or to links
+// of which flavor, and whether it keeps the sender it came from.
+struct Sent {
+  std::string message;
+  SendRoute route;
+  std::string flavor;
+  bool keepsSender;
+  bool operator<(const Sent& other) const {
+    return std::tie(message, route, flavor, keepsSender) <
+           std::tie(other.message, other.route, other.flavor, other.keepsSender);
+  }
+  friend std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+    const sim::SendUse use{sent.message, sent.route, sent.flavor, sent.keepsSender, {}};
+    return out << "(\"" << sent.message << "\" " << sim::RouteWords(use) << ")";
+  }
+};
+
 // What the scripts of one kind asked the engine for, over several runs.
 struct Observed {
   std::set<LinkRead> links;      // walked, found, sent along or made
@@ -79,8 +102,9 @@ struct Observed {
   std::set<std::pair<std::string, std::string>> stored;
   std::set<std::string> timers;
   std::set<std::string> messagesTaken;  // answered 0
-  std::set<std::string> questVars;      // asked for with HasQuestVar
-  std::vector<std::string> unplaced;    // calls the test cannot place
+  std::set<Sent> sent;
+  std::set<std::string> questVars;    // asked for with HasQuestVar
+  std::vector<std::string> unplaced;  // calls the test cannot place
 };
 
 class Observer {
@@ -105,6 +129,9 @@ public:
       flavors[engine.FlavorIdOf(link.flavor.value)] = link.flavor.value;
     }
     flavors[0] = "";
+    for (const sim::LinkDecl& link : level.links) {
+      linked.push_back({names.IdOf(link.from.value), names.IdOf(link.to.value), link.flavor.value});
+    }
     for (const Call& call : engine.Calls()) {
       Place(call, names);
     }
@@ -161,6 +188,16 @@ private:
       Link(call, call.args[0], call.args[1], 0);
     } else if (op == "ILinkSrv::SendAlongLinks") {
       Link(call, call.args[1], call.args[0], 0);
+      Send(call, SendRoute::AlongLinks, call.args[0], {flavors[call.args[1]]});
+    } else if (op == "IScriptHost::DeliverMessage") {
+      // To one object at the end of a link from the script's object.
+      std::vector<std::string> via;
+      for (const LinkedPair& link : linked) {
+        if (selves.count(link.from) != 0 && link.to == call.args[1]) {
+          via.push_back(link.flavor);
+        }
+      }
+      Send(call, SendRoute::ToOneLinked, call.args[0], via);
     } else if (op == "ILinkCursor::AddRef" && !walks.empty()) {
       ++walks.back().references;
     } else if (op == "ILinkCursor::Release" && !walks.empty()) {
@@ -185,14 +222,35 @@ private:
       observed.stored.insert({call.texts[0], call.texts[1]});
     } else if (op == "IScriptHost::ScheduleMessage") {
       observed.timers.insert(Lower(call.texts[0]));
+      if (selves.count(call.args[0]) != 0) {
+        Send(call, SendRoute::TimerToItself, call.args[0], {""});
+      }
     } else if (op == "IQuestSrv::HasQuestVar") {
       observed.questVars.insert(call.texts[0]);
+    }
+  }
+
+  // A message sent from `sender` along or to links of the flavors; unplaced
+  // when no link leads there, or when sent along links from another object.
+  void Send(const Call& call, SendRoute route, ObjectId sender, const std::vector<std::string>& via) {
+    const bool keepsSender = selves.count(sender) == 0;
+    if (via.empty() || (keepsSender && route != SendRoute::ToOneLinked)) {
+      observed.unplaced.push_back(call.operation + " \"" + call.texts[0] + "\" from " + std::to_string(sender));
+      return;
+    }
+    for (const std::string& flavor : via) {
+      observed.sent.insert({Lower(call.texts[0]), route, Lower(flavor), keepsSender});
     }
   }
 
   struct Walk {
     LinkRead read;
     int references;
+  };
+  struct LinkedPair {
+    ObjectId from;
+    ObjectId to;
+    std::string flavor;
   };
 
   const std::string& script;
@@ -203,6 +261,7 @@ private:
   ObjectId archetype = 0;
   std::map<std::int32_t, std::string> flavors;
   std::vector<Walk> walks;
+  std::vector<LinkedPair> linked;  // the level's links
 };
 
 // The levels that run the script and no other: its examples and its clean
@@ -239,6 +298,31 @@ void RunObserved(const std::string& script, const sim::Level& level, Observed& o
   sim::RunOptions options;
   options.inspect = Observer(script, level, observed);
   sim::RunLevel(level, &ScriptModuleInit, options);
+}
+
+// The level's world with its scripts loaded and the simulation started, then
+// every timer the script answers delivered to each of its objects.
+void RunWithTimersDelivered(const ScriptDescription& script, const sim::Level& level, Observed& observed) {
+  Engine engine(&ScriptModuleInit);
+  engine.KeepCalls(true);
+  const sim::ObjectNames names = sim::BuildWorld(level, engine);
+  std::vector<ObjectId> selves;
+  for (const sim::ObjectDecl& object : level.objects) {
+    for (const auto& name : object.scripts) {
+      engine.Attach(names.IdOf(object.name.value), name.value);
+      selves.push_back(names.IdOf(object.name.value));
+    }
+  }
+  for (const ObjectId self : selves) {
+    engine.Send(self, "BeginScript");
+    engine.SendSim(self, true);
+    for (const sim::TimerUse& timer : script.timers) {
+      engine.SendTimer(self, timer.name);
+    }
+  }
+  engine.Advance(0);
+  Observer(script.name, level, observed)(engine, names);
+  engine.ReleaseScripts();
 }
 
 // The level with every message some script takes, and a few the engine
@@ -376,6 +460,7 @@ TEST_P(CatalogTest, DescribesWhatTheScriptAsksTheEngineFor) {
   for (const sim::Level& level : levels) {
     RunObserved(script.name, level, observed);
     RunObserved(script.name, WithEveryMessage(script.name, level), observed);
+    RunWithTimersDelivered(script, level, observed);
     const std::set<std::string> found = ProbeNoteKeys(script.name, level);
     noteKeys.insert(found.begin(), found.end());
   }
@@ -445,6 +530,12 @@ TEST_P(CatalogTest, DescribesWhatTheScriptAsksTheEngineFor) {
     }
   }
   ExpectSame(messages, observed.messagesTaken, "the message");
+
+  std::set<Sent> sends;
+  for (const sim::SendUse& send : script.sends) {
+    sends.insert({Lower(send.message), send.route, Lower(send.flavor), send.keepsSender});
+  }
+  ExpectSame(sends, observed.sent, "the message sent");
 
   std::set<std::string> keys;
   for (const sim::NoteKeyUse& key : script.noteKeys) {

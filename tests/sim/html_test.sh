@@ -69,7 +69,9 @@ embedded() {
 # contract) has its place among the page's kinds of marks.
 source=$(dirname "$tools")
 while read -r kind; do
-  case $kind in expect | result) continue ;; esac
+  # The summary's lines are no marks: the outcomes, the timers still pending
+  # (whose bars already run on to the end) and the result.
+  case $kind in expect | pending_timer | result) continue ;; esac
   check "the page sorts the trace's \"$kind\" lines among its kinds of marks" \
     grep -q "^  $kind: '" "$source/sim/html/data.js"
 done < <(sed -n '/^  "kinds": {$/,/^  },\{0,1\}$/p' "$source/sim/trace_lines.json" | grep -o '^    "[a-z_]*"' | tr -d ' "')
@@ -109,6 +111,20 @@ for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   fi
   check "$name: the axis's $(summary ticks "$dom") ticks stand on moments where something happened" \
     test "$(summary ticks-ok "$dom")" = 1 -a "$(summary ticks "$dom")" -gt 0
+  # Times past a minute in the details are written as the text output
+  # writes them ("1min 30s", not "90s"); the text trace's lines are the
+  # events in the order of the JSON lines, each after its time.
+  late=$(summary hover-late "$dom")
+  if [ -n "$late" ]; then
+    "$sim" run "$level" >"$work/$name.txt" 2>/dev/null
+    wrong=
+    while IFS='=' read -r index shown; do
+      written=$(sed -n "$((index + 1))p" "$work/$name.txt" | cut -c1-13 | sed 's/^ *//')
+      [ "$written" = "$shown" ] || wrong+=" event $index shows \"$shown\" for \"$written\";"
+    done < <(tr ';' '\n' <<<"$late")
+    check "$name: details write the $(tr ';' '\n' <<<"$late" | wc -l | tr -d ' ') times past a minute as the text trace does${wrong:+;$wrong}" \
+      test -z "$wrong"
+  fi
   missing=
   while IFS= read -r object; do
     grep -qF "<tspan class=\"lane-name\">$object</tspan>" "$dom" || missing+=" $object"
@@ -134,6 +150,10 @@ vault|✓ "TurnOn" from VaultTimer to VaultDoor
 great_hall|✓ Shelf1 has metaproperty FrobInert
 great_hall|✓ "TurnOn" from KitchenRelay to KitchenBell
 LABELS
+
+# The objective's rolls every 30 s after its 35 minutes: times past a
+# minute that are not whole minutes are among those the details show.
+check "tolvane_objective: hovering an event at 1min 30s says so" grep -qF '=1min 30s;' <<<"$(summary hover-late "$work/tolvane_objective.dom");"
 
 # A failing expectation is red, with the account the text output gives.
 sed 's/"600ms", "2100ms"/"3s", "4s"/' "$examples/vault.toml" >"$work/late.toml"

@@ -91,6 +91,21 @@ const std::vector<BrokenLevel> kBroken = {
          "link from Idol to Trapdoor is not \"Unlink\": UnlinkOnContained compares the whole data, so "
          "Trapdoor is never marked; write \"Unlink\" [mark-data-near-miss]"}},
     BrokenLevel{
+        "message-never-sent.toml",
+        {"tests/sim/lint/message-never-sent.toml:71:11: warning: no script on Tolling sends \"TurnOnn\", so it never "
+         "comes from there: TrapRelayRepeat sends \"TurnOn\" along its \"ControlDevice\" links; did you mean "
+         "\"TurnOn\"? [message-never-sent]",
+         "tests/sim/lint/message-never-sent.toml:76:11: warning: no script on Tolling sends \"TurnOff\", so it never "
+         "comes from there: TrapRelayRepeat sends \"TurnOn\" along its \"ControlDevice\" links [message-never-sent]",
+         "tests/sim/lint/message-never-sent.toml:81:11: warning: no script on Tolling sends \"Timer\", so it never "
+         "comes from there: TrapRelayRepeat sends \"TurnOn\" along its \"ControlDevice\" links; its timers "
+         "(\"Repeat\") come back to it as \"Timer\" from the engine: expect \"Timer\" without from "
+         "[message-never-sent]",
+         "tests/sim/lint/message-never-sent.toml:86:11: warning: no script on Switchboard sends \"TurnOn\", so it "
+         "never comes from there: TolvaneValidator sends no message as its object; it forwards \"TurnOn\" and "
+         "\"TurnOff\" to one of its \"ScriptParams\" targets, sender kept: expect them from whatever sent them to "
+         "Switchboard [message-never-sent]"}},
+    BrokenLevel{
         "message-not-taken.toml",
         {"tests/sim/lint/message-not-taken.toml:28:8: warning: no script on AlarmBox takes \"TurnOnn\": "
          "TrapRandomTimer takes \"BeginScript\", \"TurnOn\", \"Timer\", \"NowLocked\" and \"NowUnlocked\"; "
@@ -293,6 +308,7 @@ TEST(LintRules, EveryRuleHasABrokenLevelAndADocumentedExample) {
                                           "link-nearly-right",
                                           "no-sim-start",
                                           "message-not-taken",
+                                          "message-never-sent",
                                           "time-unit",
                                           "stored-unknown-name",
                                           "zero-delay-loop"};
@@ -331,6 +347,30 @@ std::vector<std::string> CleanLevels() {
 }
 
 class CleanLevelTest : public ::testing::TestWithParam<std::string> {};
+
+// The expectations the rule warns of are those that fail when the level
+// runs, and those it lets pass hold: a relay's own message, one a step sends
+// as the relay, one the validator forwards from the lever.
+TEST(LintExpectedSenders, WarnedExpectationsAreThoseThatFail) {
+  const std::string file = "tests/sim/lint/message-never-sent.toml";
+  sim::Diagnostics diagnostics(file);
+  const auto level = sim::ReadLevel(file, Slurp(kSource + "/" + file), sim::ScriptNames(), diagnostics);
+  ASSERT_TRUE(level.has_value());
+  sim::Lint(*level, diagnostics);
+  std::set<std::int32_t> warned;
+  for (const sim::Diagnostic& finding : diagnostics.All()) {
+    warned.insert(finding.pos.line);
+  }
+  std::set<std::int32_t> failed;
+  const sim::RunResult result = sim::RunLevel(*level, &ScriptModuleInit, {});
+  for (const sim::ExpectationResult& expectation : result.expectations) {
+    if (!expectation.held) {
+      failed.insert(expectation.pos.line + 1);  // the finding is at its message, the line after [[expect]]
+    }
+  }
+  EXPECT_EQ(4U, warned.size());
+  EXPECT_EQ(warned, failed);
+}
 
 TEST_P(CleanLevelTest, LintsCleanAndRuns) {
   EXPECT_EQ(std::vector<std::string>(), LintLines(GetParam()));

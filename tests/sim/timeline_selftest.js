@@ -1,6 +1,7 @@
 // The timeline page's self-test, which tests/sim/html_test.sh adds to a
 // page (tools/timeline-hook.sh) after the page's own script: hovers every
-// drawn mark and checks what the details show, zooms and pans with the wheel
+// drawn mark and checks what the details show (and notes the times they
+// write past a minute), zooms and pans with the wheel
 // and a drag, opens a bundle of the engine's messages and folds it again,
 // checks that the axis ticks stand on moments where something happened, then
 // hides and shows the most frequent message name; it writes what it found on
@@ -15,6 +16,7 @@
 
   let checked = 0;
   let ok = 0;
+  const lateTimes = [];  // "i=time" as the details of event i past a minute write its time
   for (const el of all('[data-i],[data-t],[data-x],[data-b],[data-g]')) {
     checked++;
     const r = el.getBoundingClientRect();
@@ -32,9 +34,12 @@
     else
       expected = ['marks at'];
     if (expected.every((text) => shownText.includes(text))) ok++;
+    if (el.hasAttribute('data-i') && TRACE[+el.getAttribute('data-i')].t > 60000 && !tip.hidden)
+      lateTimes.push(el.getAttribute('data-i') + '=' + tip.querySelector('.when').textContent);
     hideTip();
   }
   summary.setAttribute('data-hover-checked', String(checked));
+  summary.setAttribute('data-hover-late', lateTimes.join(';'));
   summary.setAttribute('data-hover-ok', String(ok));
 
   // A click opens the first bundle of the engine's messages into arrows.
@@ -75,7 +80,8 @@
     render();
   }
 
-  const happened = new Set(TRACE.filter((e) => e.kind !== 'expect' && e.kind !== 'result').map((e) => e.t));
+  const happened = new Set(
+      TRACE.filter((e) => e.kind !== 'expect' && e.kind !== 'pending_timer' && e.kind !== 'result').map((e) => e.t));
   const ticks = Array.from(axis.querySelectorAll('.tick[data-ms]'));
   summary.setAttribute('data-ticks', String(ticks.length));
   summary.setAttribute('data-ticks-ok', String(ticks.every((el) => happened.has(+el.getAttribute('data-ms'))) ? 1 : 0));

@@ -109,7 +109,7 @@ TEST(TraceLinesTest, TheContractDescribesEveryKindTheTraceWrites) {
   const ordered_json contract = Contract();
   std::vector<std::string> kinds = sim::event_kind::EffectKinds();
   kinds.insert(kinds.end(), {sim::event_kind::kStep, sim::event_kind::kProblem, sim::event_kind::kMessage,
-                             sim::event_kind::kDebug, "expect", "result"});
+                             sim::event_kind::kDebug, "expect", "pending_timer", "result"});
   for (const std::string& kind : kinds) {
     EXPECT_TRUE(contract["kinds"].contains(kind)) << kind;
   }
