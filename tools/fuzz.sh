@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs the three fuzz targets side by side for
-# SECONDS each (default 60), each on top of its seed corpus in fuzz/corpus and
-# of what earlier runs found (build/fuzz/corpus). Fails when a target finds an
+# Builds the fuzz preset and runs the four fuzz targets side by side for
+# SECONDS each (default 60), each on top of its seed corpus (fuzz/corpus, and
+# for level files the levels of examples/ and tests/sim/) and of what earlier
+# runs found (build/fuzz/corpus). Fails when a target finds an
 # input that crashes, leaks, hangs or makes the module answer wrongly; the
 # input is kept in build/fuzz/artifacts and the target's log in build/fuzz/logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(design_note link_data message_sequence)
+targets=(design_note link_data message_sequence level_file)
 # A sequence takes at most 64 steps of at most 7 bytes: longer inputs would
-# only be slower.
-declare -A max_len=([design_note]=4096 [link_data]=4096 [message_sequence]=512)
+# only be slower. A level of 16 KB holds a hundred objects; longer seeds are
+# cut there.
+declare -A max_len=([design_note]=4096 [link_data]=4096 [message_sequence]=512 [level_file]=16384)
+declare -A seeds=([design_note]=fuzz/corpus/design_note [link_data]=fuzz/corpus/link_data
+  [message_sequence]=fuzz/corpus/message_sequence [level_file]="examples tests/sim/levels tests/sim/lint tests/sim/pages")
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2
@@ -21,7 +25,7 @@ run() {
   mkdir -p "build/fuzz/corpus/$target"
   # A single input slower than -timeout is a hang; libFuzzer reports it as a crash.
   "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
+    -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" ${seeds[$target]} \
     >"build/fuzz/logs/$target.log" 2>&1
 }
 
