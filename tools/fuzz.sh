@@ -5,6 +5,10 @@
 # runs found (build/fuzz/corpus). Fails when a target finds an
 # input that crashes, leaks, hangs or makes the module answer wrongly; the
 # input is kept in build/fuzz/artifacts and the target's log in build/fuzz/logs.
+# Beside them, when the native and the Windows builds are there, 5 generated
+# levels a second, from a seed of the time of day, run natively and through
+# the real tolvane.osm under Wine and must give the same traces
+# (tools/compare-generated.sh; its log is build/fuzz/logs/generated.log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -34,6 +38,19 @@ for target in "${targets[@]}"; do
   run "$target" &
   pids+=($!)
 done
+
+generator=build/native/tests/sim/level_generator
+native_sim=build/native/sim/tolvane-sim
+windows_sim=build/win32/sim/tolvane-sim.exe
+module=build/win32/tolvane.osm
+compared=0
+if [ -x "$generator" ] && [ -x "$native_sim" ] && [ -f "$windows_sim" ] && [ -f "$module" ]; then
+  tools/compare-generated.sh "$generator" "$native_sim" "$windows_sim" "$module" "$(($(date +%s) % 1000000000))" \
+    "$((seconds * 5))" >build/fuzz/logs/generated.log 2>&1 &
+  compared=$!
+else
+  echo "fuzz: generated levels not compared: build the native and win32 presets first"
+fi
 status=0
 for i in "${!targets[@]}"; do
   target=${targets[$i]}
@@ -47,4 +64,13 @@ for i in "${!targets[@]}"; do
     tail -n 60 "$log"
   fi
 done
+if [ "$compared" -ne 0 ]; then
+  if wait "$compared"; then
+    grep -E '^(generated|ok:)' build/fuzz/logs/generated.log | sed 's/^/fuzz: generated levels: /'
+  else
+    status=1
+    echo "fuzz: generated levels FAILED; the end of build/fuzz/logs/generated.log:"
+    tail -n 60 build/fuzz/logs/generated.log
+  fi
+fi
 exit "$status"

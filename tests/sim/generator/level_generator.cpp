@@ -59,10 +59,20 @@ struct WeaponKind {
 const std::vector<WeaponKind> kWeaponKinds = {
     {"Daggers", -235}, {"Blades", -59}, {"Arrows", -140}, {"Clubs", -1953}, {"Bows", -2546}};
 
+bool Relays(Script script) {
+  return script == Script::Randomness || script == Script::RandomTimer || script == Script::RelayRepeat ||
+         script == Script::Objective || script == Script::Validator;
+}
+
+// An object with scripts: one, or two, which then see each other's timers
+// and share the object's note and links.
 struct Scripted {
   std::string name;
-  Script script;
-  bool loopsBack = false;  // a timer whose delay lets its links lead back
+  std::vector<Script> scripts;
+  bool loopsBack = false;  // a lone timer whose delay lets its links lead back
+
+  bool Relays() const { return std::any_of(scripts.begin(), scripts.end(), [](Script s) { return generator::Relays(s); }); }
+  bool Has(Script script) const { return std::find(scripts.begin(), scripts.end(), script) != scripts.end(); }
 };
 
 // The messages a step sends to an object with the script.
@@ -81,11 +91,6 @@ std::vector<std::string> MessagesFor(Script script) {
     default:
       return {"TurnOn"};
   }
-}
-
-bool Relays(Script script) {
-  return script == Script::Randomness || script == Script::RandomTimer || script == Script::RelayRepeat ||
-         script == Script::Objective || script == Script::Validator;
 }
 
 class Builder {
@@ -163,15 +168,34 @@ private:
         {Script::Objective, "Objective"},  {Script::RenderFlash, "Flasher"}, {Script::BloodSword, "Sword"},
         {Script::Validator, "Validator"},
     };
-    const std::string name = Add(kRoles.at(script)).name;
+    Scripted added{Add(kRoles.at(script)).name, {}};
+    Equip(added, script);
+    if (!added.loopsBack && dice.Percent(15)) {
+      const auto second = static_cast<Script>((static_cast<int>(script) + dice.Between(1, kScripts - 1)) % kScripts);
+      Equip(added, second);
+      added.loopsBack = false;
+    }
+    if (dice.Percent(10) && !added.Has(Script::DoorFrobInert)) {
+      Named(added.name).locked = true;
+    }
+    scripted.push_back(added);
+  }
+
+  void AddToNote(Object& object, const std::string& entries) {
+    object.note += (object.note.empty() ? "" : ";") + entries;
+  }
+
+  // Puts the script on the object, with what it needs around it.
+  void Equip(Scripted& added, Script script) {
+    const std::string name = added.name;
     Named(name).scripts.emplace_back(kScriptNames[static_cast<int>(script)]);
-    Scripted added{name, script};
+    added.scripts.push_back(script);
     switch (script) {
       case Script::RandomTimer:
         added.loopsBack = TimerNote(Named(name)) && dice.Percent(50);
         break;
       case Script::RelayRepeat:
-        Named(name).note = RepeatNote();
+        AddToNote(Named(name), RepeatNote());
         break;
       case Script::UnlinkOnContained:
         MarkForUnlinking(name);
@@ -190,7 +214,7 @@ private:
         break;
       case Script::BloodSword:
         if (dice.Percent(30)) {
-          Named(name).note = "noflash=1";
+          AddToNote(Named(name), "noflash=1");
         }
         for (int glows = dice.Below(3); glows > 0; --glows) {
           AddLink("ParticleAttachement", Add("Glow").name, name);
@@ -200,10 +224,6 @@ private:
       default:
         break;
     }
-    if (dice.Percent(10) && script != Script::DoorFrobInert) {
-      Named(name).locked = true;
-    }
-    scripted.push_back(added);
   }
 
   // The timer's note; whether its delay is long enough for a loop.
@@ -212,20 +232,20 @@ private:
     const int high = low + dice.Between(0, 2000);
     switch (dice.Below(6)) {
       case 0:
-        timer.note = "min_time=" + std::to_string(low) + ";max_time=" + std::to_string(high);
+        AddToNote(timer, "min_time=" + std::to_string(low) + ";max_time=" + std::to_string(high));
         return true;
       case 1:
-        timer.note = "min_time=$" + QuestVar("delay", low) + ";max_time=" + std::to_string(high);
+        AddToNote(timer, "min_time=$" + QuestVar("delay", low) + ";max_time=" + std::to_string(high));
         timerVars.push_back(level.quest.back().first);
         return true;
       case 2:
-        timer.note = "max_time=" + std::to_string(high) + "; min_time=" + std::to_string(low);
+        AddToNote(timer, "max_time=" + std::to_string(high) + "; min_time=" + std::to_string(low));
         return true;
       case 3:
-        timer.note = "min_time=0;max_time=" + std::to_string(high);
+        AddToNote(timer, "min_time=0;max_time=" + std::to_string(high));
         return false;
       case 4:
-        timer.note = "min_time=" + std::to_string(high) + ";max_time=" + std::to_string(low);  // reversed
+        AddToNote(timer, "min_time=" + std::to_string(high) + ";max_time=" + std::to_string(low));  // reversed
         return false;
       default:
         return false;  // no note: no delay at all
@@ -254,7 +274,7 @@ private:
   void MakeFrobInertDoor(Object& door) {
     door.door = dice.Percent(70) ? "closed" : "open";
     if (dice.Percent(50)) {
-      door.note = "breakable=1";
+      AddToNote(door, "breakable=1");
     }
     doors.push_back(door.name);
     const std::string name = door.name;
@@ -285,24 +305,27 @@ private:
   // that every loop waits on a timer's delay.
   void Wire(std::size_t index) {
     const Scripted& from = scripted[index];
-    if (!Relays(from.script)) {
+    if (!from.Relays()) {
       return;
     }
     std::vector<std::string> targets = lamps;
     for (std::size_t j = 0; j < scripted.size(); ++j) {
-      if (j > index || from.loopsBack || !Relays(scripted[j].script)) {
+      if (j > index || from.loopsBack || !scripted[j].Relays()) {
         targets.push_back(scripted[j].name);
       }
     }
-    const int links = from.script == Script::Randomness ? dice.Between(1, 3) : dice.Between(0, 2);
-    for (int i = 0; i < links; ++i) {
-      const std::string& to = dice.Pick(targets);
-      if (from.script == Script::Validator) {
+    if (from.Has(Script::Validator)) {
+      for (int links = dice.Between(0, 3); links > 0; --links) {
         const char* const numbers[] = {"1", "2", "3", "-5", "02"};
-        AddLink("ScriptParams", from.name, to, numbers[dice.Below(dice.Percent(80) ? 3 : 5)]);
-      } else {
-        AddLink("ControlDevice", from.name, to);
+        AddLink("ScriptParams", from.name, dice.Pick(targets), numbers[dice.Below(dice.Percent(80) ? 3 : 5)]);
       }
+    }
+    if (from.Has(Script::Validator) && from.scripts.size() == 1) {
+      return;
+    }
+    const int links = from.Has(Script::Randomness) ? dice.Between(1, 3) : dice.Between(0, 2);
+    for (int i = 0; i < links; ++i) {
+      AddLink("ControlDevice", from.name, dice.Pick(targets));
     }
   }
 
@@ -336,7 +359,7 @@ private:
       AddStep(SomeTime());
     }
     for (const Scripted& sword : scripted) {
-      if (sword.script == Script::BloodSword && dice.Percent(60)) {
+      if (sword.Has(Script::BloodSword) && dice.Percent(60)) {
         AddSwing(sword.name);
       }
     }
@@ -347,7 +370,7 @@ private:
     level.until = last + dice.Between(0, 5000);
     const bool loops = std::any_of(scripted.begin(), scripted.end(), [](const Scripted& s) { return s.loopsBack; });
     const bool objective = std::any_of(scripted.begin(), scripted.end(),
-                                       [](const Scripted& s) { return s.script == Script::Objective; });
+                                       [](const Scripted& s) { return s.Has(Script::Objective); });
     // Past 35 minutes a TolvaneObjective locks and rolls by itself.
     if (objective && !loops && dice.Percent(40)) {
       level.until = 36 * 60000 + dice.Between(0, 3) * 30000;
@@ -434,7 +457,7 @@ private:
       default:
         break;
     }
-    Step(at, Send(dice.Pick(MessagesFor(some.script)), some.name));
+    Step(at, Send(dice.Pick(MessagesFor(dice.Pick(some.scripts))), some.name));
   }
 
   Dice dice;
