@@ -26,7 +26,7 @@ namespace {
 // Forty minutes reach TolvaneObjective's first roll; the calls are as many
 // as a rich seed level makes, and a loop of timers then stops within a
 // second of virtual time.
-constexpr std::int64_t kLatestEnd = 40 * 60 * 1000;
+constexpr std::int64_t kLatestEnd = std::int64_t{40} * 60 * 1000;
 constexpr std::size_t kEngineCalls = 20000;
 // How a run that stopped itself is reported: a run-away timer, or the budget.
 constexpr std::string_view kStopped = "the run stopped: ";

@@ -71,7 +71,9 @@ struct Scripted {
   std::vector<Script> scripts;
   bool loopsBack = false;  // a lone timer whose delay lets its links lead back
 
-  bool Relays() const { return std::any_of(scripts.begin(), scripts.end(), [](Script s) { return generator::Relays(s); }); }
+  bool Relays() const {
+    return std::any_of(scripts.begin(), scripts.end(), [](Script s) { return generator::Relays(s); });
+  }
   bool Has(Script script) const { return std::find(scripts.begin(), scripts.end(), script) != scripts.end(); }
 };
 
@@ -85,10 +87,7 @@ std::vector<std::string> MessagesFor(Script script) {
       return {"TurnOn", "TurnOff", "Validate", "Validate"};
     case Script::BloodSword:
       return {"FrobInvBegin", "InvDeSelect", "PhysMadePhysical", "PhysMadeNonPhysical"};
-    case Script::UnlinkOnContained:
-    case Script::DoorFrobInert:
-      return {"TurnOn"};  // taken by neither: the message passes by
-    default:
+    default:  // taken by every other, or by none: then it passes by
       return {"TurnOn"};
   }
 }
@@ -136,7 +135,7 @@ private:
   }
 
   std::string QuestVar(const std::string& role, std::int32_t value) {
-    const std::string name = role + std::to_string(level.quest.size() + 1);
+    std::string name = role + std::to_string(level.quest.size() + 1);
     level.quest.emplace_back(name, value);
     return name;
   }
@@ -163,9 +162,9 @@ private:
 
   void AddScripted(Script script) {
     static const std::map<Script, const char*> kRoles = {
-        {Script::Randomness, "Chooser"},   {Script::RandomTimer, "Timer"},  {Script::RelayRepeat, "Repeater"},
-        {Script::UnlinkOnContained, "Idol"}, {Script::DoorFrobInert, "Door"}, {Script::DisarmPlayer, "Rack"},
-        {Script::Objective, "Objective"},  {Script::RenderFlash, "Flasher"}, {Script::BloodSword, "Sword"},
+        {Script::Randomness, "Chooser"},     {Script::RandomTimer, "Timer"},   {Script::RelayRepeat, "Repeater"},
+        {Script::UnlinkOnContained, "Idol"}, {Script::DoorFrobInert, "Door"},  {Script::DisarmPlayer, "Rack"},
+        {Script::Objective, "Objective"},    {Script::RenderFlash, "Flasher"}, {Script::BloodSword, "Sword"},
         {Script::Validator, "Validator"},
     };
     Scripted added{Add(kRoles.at(script)).name, {}};
@@ -369,8 +368,8 @@ private:
     }
     level.until = last + dice.Between(0, 5000);
     const bool loops = std::any_of(scripted.begin(), scripted.end(), [](const Scripted& s) { return s.loopsBack; });
-    const bool objective = std::any_of(scripted.begin(), scripted.end(),
-                                       [](const Scripted& s) { return s.Has(Script::Objective); });
+    const bool objective =
+        std::any_of(scripted.begin(), scripted.end(), [](const Scripted& s) { return s.Has(Script::Objective); });
     // Past 35 minutes a TolvaneObjective locks and rolls by itself.
     if (objective && !loops && dice.Percent(40)) {
       level.until = 36 * 60000 + dice.Between(0, 3) * 30000;
