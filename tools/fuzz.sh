@@ -27,9 +27,11 @@ mkdir -p build/fuzz/artifacts build/fuzz/logs
 run() {
   local target=$1
   mkdir -p "build/fuzz/corpus/$target"
+  local seed_dirs
+  read -ra seed_dirs <<<"${seeds[$target]}"
   # A single input slower than -timeout is a hang; libFuzzer reports it as a crash.
   "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" ${seeds[$target]} \
+    -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" "${seed_dirs[@]}" \
     >"build/fuzz/logs/$target.log" 2>&1
 }
 
@@ -45,7 +47,8 @@ windows_sim=build/win32/sim/tolvane-sim.exe
 module=build/win32/tolvane.osm
 compared=0
 if [ -x "$generator" ] && [ -x "$native_sim" ] && [ -f "$windows_sim" ] && [ -f "$module" ]; then
-  tools/compare-generated.sh "$generator" "$native_sim" "$windows_sim" "$module" "$(($(date +%s) % 1000000000))" \
+  # Five seeds a second of the clock: later runs take seeds of their own.
+  tools/compare-generated.sh "$generator" "$native_sim" "$windows_sim" "$module" "$(($(date +%s) * 5 % 4000000000))" \
     "$((seconds * 5))" >build/fuzz/logs/generated.log 2>&1 &
   compared=$!
 else
