@@ -1,6 +1,7 @@
 // Without libFuzzer, a fuzz target runs each input file named on the command
-// line, or each file of a named folder, once: the seed corpus then runs as a
-// test under the native build's sanitizers. A failed input aborts.
+// line, or each file of a named folder (not its folders), once: the seed
+// corpus then runs as a test under the native build's sanitizers. A failed
+// input aborts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(argv[i])) {
       for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
-        files.push_back(entry.path());
+        if (entry.is_regular_file()) {
+          files.push_back(entry.path());
+        }
       }
       std::sort(files.begin(), files.end());
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "memory_engine/memory_engine.h"
 #include "sim/duration.h"
@@ -32,11 +33,18 @@ std::int64_t EndOf(const Level& level) {
 class Run {
 public:
   Run(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options)
-      : level(level), engine(entry), inspect(options.inspect), reloadAfterEveryStep(options.reloadAfterEveryStep) {
+      : level(level),
+        engine(entry),
+        inspect(options.inspect),
+        reloadAfterEveryStep(options.reloadAfterEveryStep),
+        engineCalls(options.engineCalls) {
     // The trace is made of the effects; only an inspection reads the calls.
     engine.KeepCalls(static_cast<bool>(inspect));
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
+    if (options.latestEnd) {
+      result.end = std::min(result.end, *options.latestEnd);
+    }
   }
 
   RunResult Go() {
@@ -174,8 +182,21 @@ private:
   }
 
   void AdvanceTo(std::int64_t time) {
+    // With a budget of calls, timers that keep relaying are stopped within
+    // a slice of the clock rather than after the whole advance.
+    constexpr std::int64_t kSlice = 1000;
+    while (engineCalls && time - engine.Now() > kSlice) {
+      engine.Advance(kSlice);
+      Settle(0, "the clock reached " + FormatDuration(engine.Now()));
+    }
     engine.Advance(time - engine.Now());
     Settle(0, "the clock reached " + FormatDuration(time));
+  }
+
+  void CheckCallBudget() const {
+    if (engineCalls && engine.CallsMade() > *engineCalls) {
+      throw std::runtime_error("the module made more than " + std::to_string(*engineCalls) + " engine calls");
+    }
   }
 
   void Perform(const Step& step) {
@@ -214,6 +235,7 @@ private:
     AppendEffects(engine, logged, depthOffset, result.names, result.events);
     logged = engine.EffectCount();
     CheckBalance(after, false);
+    CheckCallBudget();
   }
 
   void CheckBalance(const std::string& after, bool final) {
@@ -256,6 +278,7 @@ private:
   Engine engine;
   std::function<void(const Engine&, const ObjectNames&)> inspect;
   const bool reloadAfterEveryStep;
+  const std::optional<std::size_t> engineCalls;
   RunResult result;
   std::vector<ObjectId> scripted;  // the objects with scripts, in file order
   std::size_t logged = 0;

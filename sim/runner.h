@@ -9,6 +9,7 @@
 // leaked, a call the engine would reject) is a fault of the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +27,11 @@ struct RunOptions {
   // Saves and reloads the game after every step, as a "save_reload" step
   // would: what the scripts do must not depend on whether the game was saved.
   bool reloadAfterEveryStep = false;
+  // For a fuzzer, which needs every input to be over quickly: the run ends
+  // by `latestEnd` at the latest, and stops, as a fault, once the module has
+  // made more than `engineCalls` calls into the engine.
+  std::optional<std::int64_t> latestEnd;
+  std::optional<std::size_t> engineCalls;
   // Called at the end of the run, while the engine is still there, to look
   // at what it logged (the calls the module made, the deliveries).
   std::function<void(const memory_engine::Engine&, const ObjectNames&)> inspect;

@@ -2,8 +2,15 @@
 # Runs each level natively and through the real tolvane.osm under Wine, and
 # fails unless both JSON traces and both timeline pages (--html) are byte for
 # byte the same and both pass.
-# Usage: compare-traces.sh NATIVE_SIM WINDOWS_SIM TOLVANE_OSM LEVEL...
+# Usage: compare-traces.sh [--together] NATIVE_SIM WINDOWS_SIM TOLVANE_OSM LEVEL...
+#   --together  compares the JSON traces only, of many levels per run of each
+#               build (Wine's start-up costs seconds): for many levels
 set -uo pipefail
+together=0
+if [ "${1:-}" = --together ]; then
+  together=1
+  shift
+fi
 native=$1
 windows=$2
 module=$3
@@ -12,6 +19,45 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+
+# One batch of levels in one run of each build. The traces follow one
+# another, each after a line {"level":FILE}.
+compare_batch() {
+  # The lint's warnings would drown what is compared.
+  "$native" run "$@" --json >"$work/native.json" 2>"$work/native.err"
+  local native_exit=$?
+  "$here/run-under-wine.sh" "$windows" --module "$module" run "$@" --json >"$work/windows.json" 2>"$work/wine.err"
+  local windows_exit=$?
+  if [ "$native_exit" -ne 0 ] || [ "$windows_exit" -ne 0 ]; then
+    echo "FAILED: $# levels from $1 exit $native_exit natively and $windows_exit under Wine"
+    grep -h '"kind":"problem"\|"held":false' "$work/native.json" "$work/windows.json" | head -20
+    grep -h ': error: ' "$work/native.err" | head -20
+    tail -n 20 "$work/wine.err"
+    failures=$((failures + 1))
+  elif ! cmp -s "$work/native.json" "$work/windows.json"; then
+    local line
+    line=$(cmp "$work/native.json" "$work/windows.json" | sed -n 's/.* line \([0-9]*\)$/\1/p')
+    echo "FAILED: the traces differ in $(head -n "$line" "$work/native.json" | grep '^{"level":' | tail -1)"
+    diff "$work/native.json" "$work/windows.json" | head -20
+    failures=$((failures + 1))
+  else
+    echo "ok: $# levels from $1 pass with the same traces in both builds," \
+      "$(grep -cv '^{"level":' "$work/native.json") lines"
+  fi
+}
+
+if [ "$together" -eq 1 ]; then
+  # Windows command lines hold 32767 characters.
+  batch=250
+  levels=("$@")
+  for ((first = 0; first < ${#levels[@]}; first += batch)); do
+    compare_batch "${levels[@]:first:batch}"
+  done
+  echo "$failures failed"
+  [ "$failures" -eq 0 ]
+  exit
+fi
+
 for level in "$@"; do
   name=$(basename "$level" .toml)
   "$native" run "$level" --json --html "$work/$name.native.html" >"$work/$name.native.json"

@@ -328,6 +328,40 @@ struct Window {
   bool never;
 };
 
+// A fuzzer bounds each run: by time, and by the calls the module makes, so
+// that a timer relaying to itself stops at the budget and not at the end.
+TEST(RunTest, ARunCanBeBoundedInTimeAndInEngineCalls) {
+  const std::string pulse = R"(
+until = "10min"
+[[object]]
+name = "Pulse"
+scripts = ["TrapRandomTimer"]
+note = "min_time=10;max_time=10"
+[[link]]
+flavor = "ControlDevice"
+from = "Pulse"
+to = "Pulse"
+[[step]]
+at = "0s"
+send = "TurnOn"
+to = "Pulse"
+)";
+  sim::RunOptions byTime;
+  byTime.latestEnd = 2000;
+  const sim::RunResult timed = RunToml(pulse, byTime);
+  EXPECT_EQ(2000, timed.end);
+  EXPECT_TRUE(timed.faults.empty());
+
+  sim::RunOptions byCalls;
+  byCalls.engineCalls = 3000;
+  const sim::RunResult counted = RunToml(pulse, byCalls);
+  ASSERT_EQ(1U, counted.faults.size());
+  EXPECT_EQ("the run stopped: the module made more than 3000 engine calls", counted.faults.front());
+  // Stopped within the first slice of the clock that passed the budget.
+  ASSERT_FALSE(counted.events.empty());
+  EXPECT_LT(counted.events.back().t, 60000);
+}
+
 TEST(RunTest, EachExpectationKnowsItsWindowOrMoment) {
   const Window cases[] = {
       {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"600ms\", \"2100ms\"]\n", 600, 2100, true, false},
