@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -104,7 +105,8 @@ struct SaveReloadAction {};
 using Action = std::variant<SimAction, SendAction, TakeAction, DropAction, PutAction, LockAction, DoorAction,
                             SlayAction, DestroyAction, QuestAction, SaveReloadAction>;
 
-struct StepKind;  // sim/step_kinds.h: how the step is read, told and done
+struct StepKind;   // sim/step_kinds.h: how the step is read, told and done
+class LevelNames;  // sim/level_names.h: every name the level gives, found once
 
 struct Step {
   Located<std::int64_t> at;  // ms
@@ -214,6 +216,8 @@ struct Level {
   std::vector<LinkDecl> links;
   std::vector<Step> steps;
   std::vector<Expectation> expectations;
+  // Found when the file is read; shared by copies, which keep the names.
+  std::shared_ptr<const LevelNames> names;
 };
 
 }  // namespace sim

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "sim/door_states.h"
 #include "sim/expect_kinds.h"
+#include "sim/level_names.h"
 #include "sim/level_references.h"
 #include "sim/nearest.h"
 #include "sim/non_ascii_scan.h"
@@ -231,6 +233,7 @@ std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
   level.file = file;
   level.source = std::string(text);
   Reader(diagnostics, level).Read(root);
+  level.names = std::make_shared<const LevelNames>(level);
   CheckReferences(level, scriptNames, diagnostics);
   if (diagnostics.HasErrors()) {
     return std::nullopt;

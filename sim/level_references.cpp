@@ -4,15 +4,13 @@
 #include <map>
 
 #include "framework/text.h"
-#include "memory_engine/no_case.h"
+#include "sim/level_names.h"
 #include "sim/nearest.h"
 #include "sim/step_kinds.h"
 
 namespace sim {
 
 namespace {
-
-enum class NameKind { Object, Archetype, Metaproperty };
 
 const char* NounOf(NameKind kind) {
   switch (kind) {
@@ -33,67 +31,51 @@ std::string FixOf(const std::string& name, NameKind kind) {
   return "add [[" + std::string(NounOf(kind)) + "]] name = \"" + name + "\"";
 }
 
-// The names of the level, compared without regard to case as the engine
-// finds them.
-class Names {
+// Checks each use of a name against the level's names.
+class Uses {
 public:
-  explicit Names(Diagnostics& diagnostics) : diagnostics(diagnostics) {}
+  Uses(const LevelNames& names, Diagnostics& diagnostics) : names(names), diagnostics(diagnostics) {}
 
-  void Define(const Located<std::string>& name, NameKind kind) {
-    const auto [it, added] = names.emplace(name.value, Entry{kind, name.pos});
-    if (added) {
-      suggestions.clear();
+  // A name defined twice, or mentioned as the wrong kind.
+  void Report(const NameClash& clash) {
+    if (clash.defined) {
+      diagnostics.Error(clash.name.pos,
+                        std::string(NounOf(clash.kind)) + " \"" + clash.name.value + "\" is already defined as " +
+                            (clash.firstKind == clash.kind ? "one" : std::string("an ") + NounOf(clash.firstKind)) +
+                            " at line " + std::to_string(clash.firstPos.line) + "; give it another name");
     } else {
-      diagnostics.Error(name.pos, std::string(NounOf(kind)) + " \"" + name.value + "\" is already defined as " +
-                                      (it->second.kind == kind ? "one" : std::string("an ") + NounOf(it->second.kind)) +
-                                      " at line " + std::to_string(it->second.pos.line) + "; give it another name");
+      Mismatch(clash.name, clash.kind, clash.firstKind, clash.firstPos);
     }
   }
-  // An archetype or metaproperty is made where it is first mentioned.
-  void Mention(const Located<std::string>& name, NameKind kind) {
-    const auto it = names.find(name.value);
-    if (it == names.end()) {
-      names.emplace(name.value, Entry{kind, name.pos});
-      suggestions.clear();
-    } else if (it->second.kind != kind) {
-      Mismatch(name, kind, it->second.kind);
-    }
-  }
-  bool Has(const std::string& name) const { return names.count(name) != 0; }
 
   // Reports a use of a name that is not defined with one of the kinds.
   void Use(const Located<std::string>& name, const std::string& key, const std::vector<NameKind>& kinds) {
-    const auto it = names.find(name.value);
-    if (it == names.end()) {
+    const LevelName* found = names.Find(name.value);
+    if (found == nullptr) {
       const std::string suggestion = Suggestion(name.value, kinds);
       diagnostics.Error(name.pos, "\"" + key + "\" names no " + NounOf(kinds.front()) + " \"" + name.value + "\"" +
                                       (suggestion.empty() ? "; " + FixOf(name.value, kinds.front()) : suggestion));
       return;
     }
     for (const NameKind kind : kinds) {
-      if (kind == it->second.kind) {
+      if (kind == found->kind) {
         return;
       }
     }
-    Mismatch(name, kinds.front(), it->second.kind);
+    Mismatch(name, kinds.front(), found->kind, found->pos);
   }
 
 private:
-  struct Entry {
-    NameKind kind;
-    SourcePos pos;
-  };
-
-  void Mismatch(const Located<std::string>& name, NameKind wanted, NameKind found) {
+  void Mismatch(const Located<std::string>& name, NameKind wanted, NameKind found, SourcePos foundAt) {
     diagnostics.Error(name.pos, "\"" + name.value + "\" is an " + NounOf(found) + " (line " +
-                                    std::to_string(names.at(name.value).pos.line) + "), not an " + NounOf(wanted));
+                                    std::to_string(foundAt.line) + "), not an " + NounOf(wanted));
   }
 
-  // The nearest name of the kinds, searched once for each misspelling
-  // while no name is added: a level may repeat one many times. Each search
-  // goes through all the level's names, so only so many misspellings are
-  // searched for, as compilers limit their spelling corrections: a level of
-  // thousands of names with thousands of wrong ones still reads at once.
+  // The nearest name of the kinds, searched once for each misspelling: a
+  // level may repeat one many times. Each search goes through all the
+  // level's names, so only so many misspellings are searched for, as
+  // compilers limit their spelling corrections: a level of thousands of
+  // names with thousands of wrong ones still reads at once.
   std::string Suggestion(const std::string& misspelt, const std::vector<NameKind>& kinds) {
     auto& known = suggestions[kinds];
     const auto it = known.find(misspelt);
@@ -105,7 +87,7 @@ private:
     }
     ++searches;
     NearestFinder finder(misspelt);
-    for (const auto& [name, entry] : names) {
+    for (const auto& [name, entry] : names.All()) {
       if (std::find(kinds.begin(), kinds.end(), entry.kind) != kinds.end()) {
         finder.Consider(name);
       }
@@ -113,9 +95,9 @@ private:
     return known.emplace(misspelt, finder.DidYouMean()).first->second;
   }
 
+  const LevelNames& names;
   Diagnostics& diagnostics;
-  std::map<std::string, Entry, memory_engine::NoCaseStringLess> names;
-  std::map<std::vector<NameKind>, std::map<std::string, std::string, memory_engine::NoCaseStringLess>> suggestions;
+  std::map<std::vector<NameKind>, NameMap<std::string>> suggestions;
   static constexpr int kSearchesPerLevel = 50;
   int searches = 0;
 };
@@ -138,7 +120,7 @@ void CheckScripts(const ObjectDecl& object, const std::vector<std::string>& scri
 }
 
 struct CheckNames {
-  Names& names;
+  Uses& names;
   void operator()(const DoorCheck& check) const { names.Use(check.door, "door", kObject); }
   void operator()(const LockedCheck& check) const { names.Use(check.object, "locked", kObject); }
   void operator()(const LinkCheck& check) const {
@@ -157,7 +139,7 @@ struct CheckNames {
   void operator()(const StoredCheck& check) const { names.Use(check.object, "object", kObject); }
 };
 
-void CheckExpectation(const Expectation& expectation, Names& names) {
+void CheckExpectation(const Expectation& expectation, Uses& names) {
   if (const auto* message = std::get_if<MessageExpectation>(&expectation.what)) {
     names.Use(message->to, "to", kObject);
     if (message->from) {
@@ -176,9 +158,7 @@ void CheckExpectation(const Expectation& expectation, Names& names) {
 // ancestor.
 void CheckArchetypes(const Level& level, Diagnostics& diagnostics) {
   std::map<std::int32_t, SourcePos> ids;
-  std::map<std::string, const ArchetypeDecl*, memory_engine::NoCaseStringLess> declared;
   for (const ArchetypeDecl& archetype : level.archetypes) {
-    declared.emplace(archetype.name.value, &archetype);
     if (archetype.id && !ids.emplace(archetype.id->value, archetype.id->pos).second) {
       diagnostics.Error(archetype.id->pos, "archetype id " + std::to_string(archetype.id->value) +
                                                " is already used at line " +
@@ -188,9 +168,8 @@ void CheckArchetypes(const Level& level, Diagnostics& diagnostics) {
   for (const ArchetypeDecl& archetype : level.archetypes) {
     const ArchetypeDecl* ancestor = &archetype;
     for (std::size_t steps = 0; ancestor != nullptr && ancestor->parent; ++steps) {
-      const auto parent = declared.find(ancestor->parent->value);
-      ancestor = parent != declared.end() ? parent->second : nullptr;
-      if (ancestor == &archetype || steps > declared.size()) {
+      ancestor = level.names->Archetype(level, ancestor->parent->value);
+      if (ancestor == &archetype || steps > level.archetypes.size()) {
         diagnostics.Error(archetype.parent->pos,
                           "archetype \"" + archetype.name.value + "\" descends from itself; break the loop of parents");
         break;
@@ -203,29 +182,12 @@ void CheckArchetypes(const Level& level, Diagnostics& diagnostics) {
 
 void CheckReferences(const Level& level, const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
   CheckArchetypes(level, diagnostics);
-  Names names(diagnostics);
-  for (const ArchetypeDecl& archetype : level.archetypes) {
-    names.Define(archetype.name, NameKind::Archetype);
+  Uses names(*level.names, diagnostics);
+  for (const NameClash& clash : level.names->Clashes()) {
+    names.Report(clash);
   }
-  for (const auto& metaproperty : level.metaproperties) {
-    names.Define(metaproperty, NameKind::Metaproperty);
-  }
+  NameMap<SourcePos> contained;
   for (const ObjectDecl& object : level.objects) {
-    names.Define(object.name, NameKind::Object);
-  }
-  for (const ArchetypeDecl& archetype : level.archetypes) {
-    if (archetype.parent) {
-      names.Mention(*archetype.parent, NameKind::Archetype);
-    }
-  }
-  std::map<std::string, SourcePos, memory_engine::NoCaseStringLess> contained;
-  for (const ObjectDecl& object : level.objects) {
-    if (object.archetype) {
-      names.Mention(*object.archetype, NameKind::Archetype);
-    }
-    for (const auto& metaproperty : object.metaproperties) {
-      names.Mention(metaproperty, NameKind::Metaproperty);
-    }
     CheckScripts(object, scriptNames, diagnostics);
     for (const auto& item : object.contains) {
       names.Use(item, "contains", kObject);
@@ -243,7 +205,7 @@ void CheckReferences(const Level& level, const std::vector<std::string>& scriptN
     for (const auto& [key, object] : step.kind->objects(step.action)) {
       names.Use(*object, key, kObject);
     }
-    if (std::holds_alternative<TakeAction>(step.action) && !names.Has("Player")) {
+    if (std::holds_alternative<TakeAction>(step.action) && level.names->Find("Player") == nullptr) {
       diagnostics.Error(step.pos,
                         "\"take\" gives the item to the object named \"Player\", and the level has none; "
                         "add [[object]] name = \"Player\"");

@@ -5,25 +5,13 @@
 
 namespace sim {
 
-World::World(const Level& level) : level(level) {
-  for (const auto& metaproperty : level.metaproperties) {
-    metaproperties.insert(metaproperty.value);
-  }
-  for (const LinkDecl& link : level.links) {
-    linksFrom[link.from.value].push_back(&link);
-    linksTo[link.to.value].push_back(&link);
-  }
-  for (const ObjectDecl& object : level.objects) {
-    objects[object.name.value] = &object;
-    for (const auto& metaproperty : object.metaproperties) {
-      metaproperties.insert(metaproperty.value);
-    }
-  }
-}
+World::World(const Level& level) : level(level), levelNames(*level.names) {}
 
-const ObjectDecl* World::Object(const std::string& name) const {
-  const auto found = objects.find(name);
-  return found != objects.end() ? found->second : nullptr;
+const ObjectDecl* World::Object(const std::string& name) const { return levelNames.Object(level, name); }
+
+bool World::HasMetaproperty(const std::string& name) const {
+  const LevelName* found = levelNames.Find(name);
+  return found != nullptr && found->kind == NameKind::Metaproperty;
 }
 
 const QuestVarDecl* World::QuestVar(const std::string& name) const {
@@ -43,35 +31,29 @@ std::vector<std::string> World::QuestNames() const {
   return names;
 }
 
-const std::vector<const LinkDecl*>& World::Among(const LinkIndex& index, const std::string& name) {
-  static const std::vector<const LinkDecl*> kNone;
-  const auto found = index.find(name);
-  return found != index.end() ? found->second : kNone;
-}
-
 std::vector<const LinkDecl*> World::LinksOf(const ObjectDecl& object, const LinkUse& use) const {
   const ObjectDecl* player = Object("Player");
-  const std::vector<const LinkDecl*>* candidates = nullptr;
+  const LevelName* end = nullptr;  // the name the links start or end at
   switch (use.direction) {
     case LinkDirection::FromThis:
-      candidates = &Among(linksFrom, object.name.value);
-      break;
     case LinkDirection::ToThis:
     case LinkDirection::FromMarkedToThis:
-      candidates = &Among(linksTo, object.name.value);
+      end = levelNames.Find(object.name.value);
       break;
     case LinkDirection::FromPlayer:
-      candidates = player != nullptr ? &Among(linksFrom, player->name.value) : nullptr;
+      end = player != nullptr ? levelNames.Find(player->name.value) : nullptr;
       break;
     case LinkDirection::FromPlayerArchetype:
-      candidates = player != nullptr && player->archetype ? &Among(linksFrom, player->archetype->value) : nullptr;
+      end = player != nullptr && player->archetype ? levelNames.Find(player->archetype->value) : nullptr;
       break;
   }
   std::vector<const LinkDecl*> found;
-  if (candidates == nullptr) {
+  if (end == nullptr) {
     return found;
   }
-  for (const LinkDecl* link : *candidates) {
+  const bool toThis = use.direction == LinkDirection::ToThis || use.direction == LinkDirection::FromMarkedToThis;
+  for (const std::size_t at : toThis ? end->linksTo : end->linksFrom) {
+    const LinkDecl* link = &level.links[at];
     if (!use.flavor.empty() && !SameName(link->flavor.value, use.flavor)) {
       continue;
     }

@@ -2,6 +2,18 @@
 
 namespace sim {
 
+void ObjectNames::Add(ObjectId id, const std::string& name) {
+  names[id] = name;
+  if (const LevelName* found = level != nullptr ? level->Find(name) : nullptr) {
+    ids[found->number] = id;
+  }
+}
+
+ObjectId ObjectNames::IdOf(const std::string& name) const {
+  const LevelName* found = level != nullptr ? level->Find(name) : nullptr;
+  return found != nullptr ? ids[found->number] : 0;
+}
+
 std::string ObjectNames::Label(ObjectId id) const {
   if (id == 0) {
     return "engine";

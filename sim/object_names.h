@@ -1,25 +1,28 @@
-// The names a level gave to the ids the engine issued, both ways.
+// The names a level gave to the ids the engine issued, both ways: a name is
+// found among the level's names, and each of those has its id.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/services.h"
-#include "memory_engine/no_case.h"
+#include "sim/level_names.h"
 
 namespace sim {
 
 class ObjectNames {
 public:
-  void Add(ObjectId id, const std::string& name) {
-    names[id] = name;
-    ids[name] = id;
-  }
+  ObjectNames() = default;
+  explicit ObjectNames(std::shared_ptr<const LevelNames> level)
+      : level(std::move(level)), ids(this->level->All().size(), 0) {}
+
+  // `name` is one of the level's names.
+  void Add(ObjectId id, const std::string& name);
   // 0 when the level has no such name.
-  ObjectId IdOf(const std::string& name) const {
-    const auto found = ids.find(name);
-    return found != ids.end() ? found->second : 0;
-  }
+  ObjectId IdOf(const std::string& name) const;
   // "" for 0 (the engine itself) and for ids the level never named.
   std::string NameOf(ObjectId id) const {
     const auto found = names.find(id);
@@ -31,8 +34,9 @@ public:
   const std::map<ObjectId, std::string>& All() const { return names; }
 
 private:
+  std::shared_ptr<const LevelNames> level;
+  std::vector<ObjectId> ids;  // by the number of the level's name
   std::map<ObjectId, std::string> names;
-  std::map<std::string, ObjectId, memory_engine::NoCaseStringLess> ids;
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "sim/door_states.h"
+#include "sim/level_names.h"
 
 namespace sim {
 
@@ -10,7 +11,7 @@ namespace {
 
 class Builder {
 public:
-  Builder(const Level& level, memory_engine::Engine& engine) : level(level), engine(engine) {
+  Builder(const Level& level, memory_engine::Engine& engine) : level(level), engine(engine), names(level.names) {
     for (const ArchetypeDecl& archetype : level.archetypes) {
       if (archetype.id) {
         fixedIds.insert(archetype.id->value);
@@ -50,20 +51,11 @@ public:
   }
 
 private:
-  const ArchetypeDecl* Declared(const std::string& name) const {
-    for (const ArchetypeDecl& archetype : level.archetypes) {
-      if (EqualNoCase(archetype.name.value.c_str(), name.c_str())) {
-        return &archetype;
-      }
-    }
-    return nullptr;
-  }
-
   ObjectId Archetype(const std::string& name) {
     if (const ObjectId known = names.IdOf(name)) {
       return known;
     }
-    const ArchetypeDecl* declared = Declared(name);
+    const ArchetypeDecl* declared = level.names->Archetype(level, name);
     const ObjectId parent = declared != nullptr && declared->parent ? Archetype(declared->parent->value) : 0;
     ObjectId id = declared != nullptr && declared->id ? declared->id->value : NextFreeArchetypeId();
     engine.CreateArchetypeWithId(id, name, parent);

@@ -91,4 +91,13 @@ const std::array<ScriptMainPath, 10> kScriptMainPaths = {{
      }},
 }};
 
+const std::array<ScriptStartValues, 6> kScriptStartValues = {{
+    {"TrapRandomTimer", "cScr_RandomTimer", false, {{"m_iDeferred", 0, 1}, {"m_hTimerHandle", 0, 9}}},
+    {"TrapRelayRepeat", "cScr_RepeatingRelay", false, {{"m_iRepeatCount", 0, 4}, {"m_hTimerHandle", 0, 7}}},
+    {"UnlinkOnContained", "cScr_ContainedUnlink", false, {{"m_iAlreadyUnlinked", 0, 1}}},
+    {"DoorFrobInert", "cScr_DoorFrobInert", true, {{"m_iDoorIsDead", 0, 1}}},
+    {"TolvaneValidator", "cScr_Validator", false, {{"m_iValidateParam", 0, 4}}},
+    {"BloodSword", "cScr_BloodSword", false, {{"m_iInInventory", 0, 1}}},
+}};
+
 }  // namespace scripts_test

@@ -92,15 +92,6 @@ protected:
   const ObjectId elsewhere = engine.CreateObject("elsewhere");
 };
 
-TEST_F(BloodSwordTest, BeginScriptStoresNotInInventoryOnlyWhenNothingIsStored) {
-  EXPECT_EQ(Int(0), InInventory());
-  engine.SetDatum(sword, kClass, "m_iInInventory", Int(1));
-
-  EXPECT_EQ(0, engine.Send(sword, "BeginScript"));
-
-  EXPECT_EQ(Int(1), InInventory());
-}
-
 TEST_F(BloodSwordTest, OnlyThePlayersContainedMessagesChangeTheInventoryState) {
   const ObjectId chest = engine.CreateObject("chest");
   const struct {

@@ -74,17 +74,13 @@ protected:
   const ObjectId frobInert = engine.CreateMetaproperty("FrobInert");
 };
 
-TEST_F(DoorFrobInertTest, SimulationStartStoresTheStartValueOnce) {
+// Its start value is stored at a simulation start
+// (script_start_values_test.cpp); a simulation stop asks nothing.
+TEST_F(DoorFrobInertTest, SimulationStopReadsNothing) {
   EXPECT_EQ(0, engine.SendSim(door, false));
   EXPECT_EQ(std::nullopt, Dead());
   EXPECT_EQ(0U, engine.CallCount("IDoorSrv::ReadDoorState"));
   EXPECT_EQ(0U, engine.CallCount("ILinkSrv::ListLinks"));
-
-  engine.SendSim(door, true);
-  EXPECT_EQ(Int(0), Dead());
-  engine.SetDatum(door, kClass, "m_iDoorIsDead", Int(1));
-  engine.SendSim(door, true);
-  EXPECT_EQ(Int(1), Dead());
 }
 
 TEST_F(DoorFrobInertTest, SimulationStartBringsTheMarkedObjectsIntoLine) {

@@ -52,13 +52,6 @@ protected:
   int targets = 0;
 };
 
-TEST_F(TolvaneValidatorTest, BeginScriptStoresZeroOnlyWhenNothingIsStored) {
-  EXPECT_EQ(Int(0), Selected());
-  Select(4);
-  EXPECT_EQ(0, engine.Send(validator, "BeginScript"));
-  EXPECT_EQ(Int(4), Selected());
-}
-
 TEST_F(TolvaneValidatorTest, OnlyIntegerValidateDataChangesTheSelection) {
   const struct {
     const char* what;

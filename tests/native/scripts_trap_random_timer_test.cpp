@@ -73,22 +73,6 @@ protected:
   const ObjectId second = engine.CreateObject("second");
 };
 
-TEST_F(TrapRandomTimerTest, BeginScriptStoresStartValuesOnlyWhereNothingIsStored) {
-  const ObjectId other = engine.CreateObject("saved trap");
-  engine.SetDatum(other, kClass, "m_hTimerHandle", Int(9));
-  engine.Attach(other, "TrapRandomTimer");
-  engine.ClearCalls();
-
-  EXPECT_EQ(0, engine.Send(other, "BeginScript"));
-  EXPECT_EQ(Int(0), engine.Datum(other, kClass, "m_iDeferred"));
-  EXPECT_EQ(Int(9), engine.Datum(other, kClass, "m_hTimerHandle"));
-  EXPECT_EQ(1U, engine.CallCount("IScriptHost::WriteDatum"));
-
-  engine.ClearCalls();
-  EXPECT_EQ(0, engine.Send(other, "BeginScript"));
-  EXPECT_EQ(0U, engine.CallCount("IScriptHost::WriteDatum"));
-}
-
 TEST_F(TrapRandomTimerTest, TurnOnComesBackAfterTheDrawnDelayAndGoesOutWithItsData) {
   engine.SetDesignNote(trap, "min_time=500;max_time=2000");
   engine.QueueRandomInt(700);

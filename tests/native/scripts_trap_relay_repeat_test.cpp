@@ -58,17 +58,6 @@ protected:
   const ObjectId device = engine.CreateObject("device");
 };
 
-TEST_F(TrapRelayRepeatTest, BeginScriptStoresStartValuesOnlyWhereNothingIsStored) {
-  EXPECT_EQ(Int(0), engine.Datum(relay, kClass, "m_iRepeatCount"));
-  EXPECT_EQ(Int(0), engine.Datum(relay, kClass, "m_hTimerHandle"));
-  engine.SetDatum(relay, kClass, "m_iRepeatCount", Int(4));
-
-  EXPECT_EQ(0, engine.Send(relay, "BeginScript"));
-
-  EXPECT_EQ(0U, engine.CallCount("IScriptHost::WriteDatum"));
-  EXPECT_EQ(4, Count());
-}
-
 TEST_F(TrapRelayRepeatTest, SeriesRelaysAtTurnOnAndAtEachPeriodThenStops) {
   engine.SetDesignNote(relay, "repeat=3;interval=500");
 

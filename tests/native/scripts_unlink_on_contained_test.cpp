@@ -132,17 +132,6 @@ TEST_F(UnlinkOnContainedTest, OnceUnlinkedLaterTakingsChangeNothing) {
   EXPECT_TRUE(engine.LinkExists(back));
 }
 
-TEST_F(UnlinkOnContainedTest, BeginScriptKeepsAStoredFlag) {
-  const ObjectId saved = engine.CreateObject("saved key");
-  engine.SetDatum(saved, kClass, "m_iAlreadyUnlinked", Int(1));
-  engine.Attach(saved, "UnlinkOnContained");
-
-  EXPECT_EQ(0, engine.Send(saved, "BeginScript"));
-
-  EXPECT_EQ(Int(1), engine.Datum(saved, kClass, "m_iAlreadyUnlinked"));
-  EXPECT_EQ(Int(0), Flag());
-}
-
 // To the walk of back links an end of 0 means any object: a marking link
 // whose record comes without its ends would have every link of the marked
 // object, or ending at the script's, or of the level removed. It is left

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "module/script_module.h"
+#include "sim/level_names.h"
 #include "sim/level_reader.h"
 #include "sim/runner.h"
 #include "sim/script_catalog.h"
@@ -453,6 +455,7 @@ TEST(LintRelayCycles, FollowAChainOfAHundredThousandObjects) {
   // A lamp at the side, so that the search meets a target without relays.
   level.objects[kLength].name.value = "Lamp";
   level.links.push_back(sim::LinkDecl{{"ControlDevice", {}}, {"Relay5", {}}, {"Lamp", {}}, {}, {}});
+  level.names = std::make_shared<const sim::LevelNames>(level);  // as the reader finds them
   sim::Diagnostics diagnostics("chain.toml");
   sim::Lint(level, diagnostics);
   ASSERT_EQ(1U, diagnostics.All().size());
