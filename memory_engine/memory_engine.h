@@ -107,10 +107,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/interface_ids.h"
 #include "engine/script_host.h"
 #include "engine/script_module.h"
 #include "engine/services.h"
-#include "framework/service_ids.h"
 #include "memory_engine/call_log.h"
 #include "memory_engine/effect_log.h"
 #include "memory_engine/effects.h"
@@ -173,9 +173,8 @@ class Core;
 
 class Engine {
 public:
-  // Loads the module linked into this program (not in the Windows build,
-  // which loads the real library and passes its export).
-  Engine();
+  // Loads the module through its export: &ScriptModuleInit where the program
+  // links the module, the loaded library's export in the Windows build.
   explicit Engine(ModuleEntry entry);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -327,11 +326,7 @@ public:
 private:
   template <class I>
   static const GUID& ServiceIid() {
-    if constexpr (std::is_same_v<I, IDebugPrintSrv>) {
-      return IID_IDebugPrintSrv;
-    } else {
-      return ServiceTraits<I>::iid;
-    }
+    return ServiceTraits<I>::iid;
   }
   void WithdrawService(const GUID& iid, bool withdrawn, std::int32_t answersFirst = 0);
   std::int32_t RefsOfService(const GUID& iid) const;
