@@ -23,7 +23,8 @@ std::size_t DataStore::KeyHash::Of(const KeyView& key) {
   std::uint32_t hash = HashOn(kFnvOffset, key.className);
   hash = (hash ^ static_cast<std::uint32_t>(key.className.size())) * kFnvPrime;
   hash = HashOn(hash, key.varName);
-  return (hash ^ static_cast<std::uint32_t>(key.object)) * kFnvPrime;
+  hash = (hash ^ static_cast<std::uint32_t>(key.object)) * kFnvPrime;
+  return hash;
 }
 
 bool DataStore::Has(ObjectId object, std::string_view className, std::string_view varName) const {

@@ -103,7 +103,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -278,15 +277,15 @@ public:
   // The service goes missing after answering `answersFirst` more requests.
   template <class I>
   void Withdraw(std::int32_t answersFirst = 0) {
-    WithdrawService(ServiceIid<I>(), true, answersFirst);
+    WithdrawService(ServiceTraits<I>::iid, true, answersFirst);
   }
   template <class I>
   void Restore() {
-    WithdrawService(ServiceIid<I>(), false);
+    WithdrawService(ServiceTraits<I>::iid, false);
   }
   template <class I>
   std::int32_t ServiceRefs() const {
-    return RefsOfService(ServiceIid<I>());
+    return RefsOfService(ServiceTraits<I>::iid);
   }
   std::int32_t OutstandingServiceRefs() const;  // services only
   std::int32_t LiveCursors() const;
@@ -324,10 +323,6 @@ public:
   void ClearProblems();
 
 private:
-  template <class I>
-  static const GUID& ServiceIid() {
-    return ServiceTraits<I>::iid;
-  }
   void WithdrawService(const GUID& iid, bool withdrawn, std::int32_t answersFirst = 0);
   std::int32_t RefsOfService(const GUID& iid) const;
   const EffectLog& Log() const;

@@ -1,10 +1,10 @@
 // Pending timed messages on the virtual clock.
 #pragma once
 
-#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/services.h"
@@ -59,7 +59,9 @@ private:
   // Drops the stale armings once they outnumber the live ones.
   void Compact();
 
-  boost::unordered_flat_map<std::int32_t, PendingTimer> timers;
+  // Node-based on purpose: a pending timer is about a hundred bytes, and a
+  // flat table keeps up to twice as many slots as timers.
+  std::unordered_map<std::int32_t, PendingTimer> timers;
   std::vector<Arming> heap;  // earliest (due, armed) on top
   std::int32_t nextHandle = 1;
   std::uint64_t nextArming = 0;
