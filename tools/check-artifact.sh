@@ -51,9 +51,12 @@ check "a debug link section" ".gnu_debuglink" "$(grep -x '\.gnu_debuglink' <<<"$
 
 # The link is the file name, NUL padded to 4 bytes, then the file's CRC-32
 # (the one gzip uses) in little-endian order.
+# objcopy writes a copy too, which goes to a scratch file: given none, it
+# would rewrite the artifact in place and stamp it with the time of day.
 link=$(mktemp)
-trap 'rm -f "$link"' EXIT
-"$objcopy" --dump-section .gnu_debuglink="$link" "$artifact" 2>/dev/null || : >"$link"
+scratch=$(mktemp)
+trap 'rm -f "$link" "$scratch"' EXIT
+"$objcopy" --dump-section .gnu_debuglink="$link" "$artifact" "$scratch" 2>/dev/null || : >"$link"
 link_size=$(stat -c %s "$link")
 debug_name=$([ "$link_size" -gt 4 ] && head -c "$((link_size - 4))" "$link" | tr -d '\0')
 check "the debug link names tolvane.osm.debug" "$(basename "$artifact").debug" "$debug_name"
