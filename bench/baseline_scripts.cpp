@@ -5,7 +5,7 @@
 #include <exception>
 #include <iterator>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace bench {
 

@@ -7,6 +7,7 @@
 #include "bench/allocation_counter.h"
 #include "bench/baseline_scripts.h"
 #include "memory_engine/memory_engine.h"
+#include "module/script_module.h"
 
 namespace bench {
 namespace {
@@ -17,7 +18,7 @@ constexpr char kQuiet[] = "Quiet";
 constexpr std::int64_t kBatch = 16384;
 
 void LoggedDeliver(benchmark::State& state) {
-  memory_engine::Engine engine;
+  memory_engine::Engine engine(&ScriptModuleInit);
   engine.KeepCalls(false);
   engine.RegisterClass(kQuiet, &BaselineFactory<StaticTableScript>);
   const ObjectId receiver = engine.CreateObject("Receiver");

@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "memory_engine/memory_engine.h"
+#include "module/script_module.h"
 
 namespace bench {
 
 // Neither log is kept.
 struct QuietEngine : memory_engine::Engine {
-  QuietEngine() {
+  QuietEngine() : Engine(&ScriptModuleInit) {
     KeepCalls(false);
     KeepEffects(false);
   }

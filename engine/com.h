@@ -31,8 +31,6 @@ static_assert(sizeof(GUID) == 16, "a GUID is 16 bytes");
 // Identifiers are compared as raw bytes.
 inline bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
-constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-
 struct IUnknown {
   virtual HRESULT COM_CALL QueryInterface(const GUID& iid, void** out) = 0;
   virtual ULONG COM_CALL AddRef() = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/com.h"
+#include "engine/interface_ids.h"
 
 struct sScrMsg;
 struct cScrValue;
@@ -64,8 +65,6 @@ struct IScriptHost : IUnknown {
 protected:
   ~IScriptHost() = default;
 };
-
-constexpr GUID IID_IDebugPrintSrv = {0xD70000D7, 0x7B57, 0x12A6, {0x83, 0x48, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}};
 
 struct IDebugPrintSrv : IUnknown {
   ENGINE_RESERVED_SLOT(3)

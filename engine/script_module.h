@@ -3,12 +3,10 @@
 #pragma once
 
 #include "engine/com.h"
+#include "engine/interface_ids.h"
 
 struct sScrMsg;
 struct cScrValue;
-
-constexpr GUID IID_IScriptModule = {0xD40000D4, 0x7B54, 0x12A3, {0x83, 0x48, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}};
-constexpr GUID IID_IScript = {0xD00000D0, 0x7B50, 0x129F, {0x83, 0x48, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}};
 
 struct IScript : IUnknown {
   virtual const char* COM_CALL GetScriptName() = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/com.h"
+#include "engine/interface_ids.h"
 
 struct cScrValue;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace {
 constexpr std::uint32_t kCatchAllHash = FoldedHash("");

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/com.h"
+#include "engine/interface_ids.h"
 #include "framework/value.h"
 
 // The persistent-object part of a message. Messages are not reference
@@ -13,7 +14,14 @@ struct sPersistent : IUnknown {
   std::uint32_t hostWord1 = 0;
   std::uint32_t hostWord2 = 0;
 
-  HRESULT COM_CALL QueryInterface(const GUID& iid, void** out) override;
+  HRESULT COM_CALL QueryInterface(const GUID& iid, void** out) override {
+    if (SameGuid(iid, IID_IUnknown)) {
+      *out = this;  // no reference: the record is not counted
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
   ULONG COM_CALL AddRef() override { return 1; }
   ULONG COM_CALL Release() override { return 1; }
   virtual std::uint32_t COM_CALL GetHostWord2() { return hostWord2; }

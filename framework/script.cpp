@@ -4,8 +4,8 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/com_ptr.h"
 #include "engine/script_host.h"
-#include "framework/com_ptr.h"
 #include "framework/engine_pointers.h"
 
 namespace {
@@ -166,7 +166,8 @@ std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply,
 void cScript::ReportError(const char* text, const char* detail) noexcept {
   char id[32];
   std::snprintf(id, sizeof id, " #%d: ", static_cast<int>(objectId));
-  const ComPtr<IDebugPrintSrv> debug(static_cast<IDebugPrintSrv*>(g_pHost->QueryService(IID_IDebugPrintSrv)));
+  const ComPtr<IDebugPrintSrv> debug(
+      static_cast<IDebugPrintSrv*>(g_pHost->QueryService(ServiceTraits<IDebugPrintSrv>::iid)));
   if (!debug) {
     return;
   }

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "engine/ascii_case.h"
 #include "engine/script_module.h"
 #include "framework/handler_table.h"
 #include "framework/message.h"
 #include "framework/nested_delivery.h"
 #include "framework/shared_handlers.h"
-#include "framework/text.h"
 
 class cScript : public IScript {
 public:

@@ -1,9 +1,10 @@
 // A handler's reference to one engine service for the length of one call.
 #pragma once
 
+#include "engine/interface_ids.h"
 #include "engine/script_host.h"
+#include "engine/services.h"
 #include "framework/no_interface.h"
-#include "framework/service_ids.h"
 
 // Holds exactly one reference, obtained at construction and given back at
 // destruction; construction raises no_interface when the engine has none.

@@ -14,6 +14,7 @@
 #include "fuzz/input_bytes.h"
 #include "fuzz/note_model.h"
 #include "memory_engine/memory_engine.h"
+#include "module/script_module.h"
 #include "support/design_note.h"
 
 namespace {
@@ -23,7 +24,7 @@ const QuestVars kQuestVars = {{"door_count", 4}, {"q", 7},           {"_", 1},
 
 // The note's engine and its object, kept from one input to the next.
 struct NoteWorld {
-  memory_engine::Engine engine;
+  memory_engine::Engine engine{&ScriptModuleInit};
   const ObjectId object = engine.CreateObject("noted");
 
   NoteWorld() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "memory_engine/memory_engine.h"
+#include "module/script_module.h"
 
 // The objects by their index in FuzzWorld::objects. The first ten carry the
 // scripts, so that the digits '0' to '9' of a seed name them.
@@ -36,7 +37,7 @@ enum Thing : std::size_t {
 struct FuzzWorld {
   FuzzWorld();
 
-  memory_engine::Engine engine;
+  memory_engine::Engine engine{&ScriptModuleInit};
   std::array<ObjectId, kThingCount> objects{};
   ObjectId frobInert = 0;  // the metaproperty
 };

@@ -24,6 +24,7 @@
 #include "fuzz/input_bytes.h"
 #include "fuzz/link_data_model.h"
 #include "memory_engine/memory_engine.h"
+#include "module/script_module.h"
 #include "support/links.h"
 
 namespace {
@@ -94,7 +95,7 @@ void RequireSameVisits(const char* walk, const std::vector<Visit>& visited, std:
 
 // The objects, kept from one input to the next; each input's links go again.
 struct LinkWorld {
-  memory_engine::Engine engine;
+  memory_engine::Engine engine{&ScriptModuleInit};
   const ObjectId walked = engine.CreateObject("walked");
   const ObjectId elsewhere = engine.CreateObject("elsewhere");
   std::array<ObjectId, kMaxLinks> dests{};

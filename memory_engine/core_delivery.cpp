@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "framework/com_ptr.h"
+#include "engine/com_ptr.h"
 #include "memory_engine/core.h"
 #include "memory_engine/message_record.h"
 #include "memory_engine/results.h"

@@ -1,4 +1,4 @@
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "memory_engine/core.h"
 
 namespace memory_engine {

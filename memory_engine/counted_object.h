@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/com.h"
+#include "engine/interface_ids.h"
 
 namespace memory_engine {
 

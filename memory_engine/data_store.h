@@ -3,14 +3,13 @@
 // Reading, or writing over a value already there, allocates nothing for the key.
 #pragma once
 
-#include <cstdint>
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/services.h"
-#include "memory_engine/hash_slots.h"
 #include "memory_engine/value.h"
 
 namespace memory_engine {
@@ -23,18 +22,33 @@ public:
   std::size_t Size() const { return entries.size(); }
 
 private:
-  struct Entry {
+  struct Key {
     ObjectId object;
     std::string className;
     std::string varName;
-    Value value;
+  };
+  // What a lookup builds in place of a Key.
+  struct KeyView {
+    ObjectId object;
+    std::string_view className;
+    std::string_view varName;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const Key& key) const { return Of(KeyView{key.object, key.className, key.varName}); }
+    std::size_t operator()(const KeyView& key) const { return Of(key); }
+    static std::size_t Of(const KeyView& key);
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.object == b.object && std::string_view(a.className) == std::string_view(b.className) &&
+             std::string_view(a.varName) == std::string_view(b.varName);
+    }
   };
 
-  // An index into entries, or HashSlots::kNone.
-  std::uint32_t Find(std::uint32_t hash, ObjectId object, std::string_view className, std::string_view varName) const;
-
-  HashSlots slots;
-  std::vector<Entry> entries;  // never removed, so their numbers stay
+  boost::unordered_flat_map<Key, Value, KeyHash, KeyEqual> entries;
 };
 
 }  // namespace memory_engine

@@ -1,5 +1,5 @@
 // The test-facing facade over the engine core.
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "memory_engine/core.h"
 
 namespace memory_engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "memory_engine/memory_engine.h"
 
 namespace memory_engine {

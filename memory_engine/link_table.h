@@ -2,10 +2,10 @@
 // engine core logs and notifies around changes.
 #pragma once
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/services.h"
@@ -53,7 +53,7 @@ private:
     LinkId first = 0;
     LinkId last = 0;
   };
-  using Index = std::unordered_map<std::uint64_t, Ends>;
+  using Index = boost::unordered_flat_map<std::uint64_t, Ends>;
   using Side = Neighbours Slot::*;
 
   static std::uint64_t KeyOf(ObjectId object, std::int32_t flavor);

@@ -103,14 +103,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/interface_ids.h"
 #include "engine/script_host.h"
 #include "engine/script_module.h"
 #include "engine/services.h"
-#include "framework/service_ids.h"
 #include "memory_engine/call_log.h"
 #include "memory_engine/effect_log.h"
 #include "memory_engine/effects.h"
@@ -173,9 +172,8 @@ class Core;
 
 class Engine {
 public:
-  // Loads the module linked into this program (not in the Windows build,
-  // which loads the real library and passes its export).
-  Engine();
+  // Loads the module through its export: &ScriptModuleInit where the program
+  // links the module, the loaded library's export in the Windows build.
   explicit Engine(ModuleEntry entry);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -279,15 +277,15 @@ public:
   // The service goes missing after answering `answersFirst` more requests.
   template <class I>
   void Withdraw(std::int32_t answersFirst = 0) {
-    WithdrawService(ServiceIid<I>(), true, answersFirst);
+    WithdrawService(ServiceTraits<I>::iid, true, answersFirst);
   }
   template <class I>
   void Restore() {
-    WithdrawService(ServiceIid<I>(), false);
+    WithdrawService(ServiceTraits<I>::iid, false);
   }
   template <class I>
   std::int32_t ServiceRefs() const {
-    return RefsOfService(ServiceIid<I>());
+    return RefsOfService(ServiceTraits<I>::iid);
   }
   std::int32_t OutstandingServiceRefs() const;  // services only
   std::int32_t LiveCursors() const;
@@ -325,14 +323,6 @@ public:
   void ClearProblems();
 
 private:
-  template <class I>
-  static const GUID& ServiceIid() {
-    if constexpr (std::is_same_v<I, IDebugPrintSrv>) {
-      return IID_IDebugPrintSrv;
-    } else {
-      return ServiceTraits<I>::iid;
-    }
-  }
   void WithdrawService(const GUID& iid, bool withdrawn, std::int32_t answersFirst = 0);
   std::int32_t RefsOfService(const GUID& iid) const;
   const EffectLog& Log() const;

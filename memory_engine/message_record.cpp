@@ -1,6 +1,6 @@
 #include "memory_engine/message_record.h"
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace memory_engine {
 

@@ -2,12 +2,12 @@
 // A lookup, or setting a value already there, allocates nothing for the key.
 #pragma once
 
-#include <cstdint>
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <cstddef>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "engine/services.h"
-#include "memory_engine/hash_slots.h"
 #include "memory_engine/value.h"
 
 namespace memory_engine {
@@ -20,17 +20,31 @@ public:
   void Remove(ObjectId object, const char* name);
 
 private:
-  struct Entry {
+  struct Key {
     ObjectId object;
     std::string name;
-    Value value;
+  };
+  // What a lookup builds in place of a Key.
+  struct KeyView {
+    ObjectId object;
+    std::string_view name;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const Key& key) const { return Of(KeyView{key.object, key.name}); }
+    std::size_t operator()(const KeyView& key) const { return Of(key); }
+    static std::size_t Of(const KeyView& key);
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Same(KeyView{a.object, a.name}, KeyView{b.object, b.name});
+    }
+    static bool Same(const KeyView& a, const KeyView& b);
   };
 
-  // An index into entries, or HashSlots::kNone.
-  std::uint32_t IndexOf(std::uint32_t hash, ObjectId object, const char* name) const;
-
-  HashSlots slots;
-  std::vector<Entry> entries;  // the last one fills the place of one removed
+  boost::unordered_flat_map<Key, Value, KeyHash, KeyEqual> entries;
 };
 
 }  // namespace memory_engine

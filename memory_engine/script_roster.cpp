@@ -1,6 +1,6 @@
 #include "memory_engine/script_roster.h"
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace memory_engine {
 

@@ -3,9 +3,9 @@
 // through the engine core.
 #pragma once
 
+#include "engine/interface_ids.h"
 #include "engine/script_host.h"
 #include "engine/services.h"
-#include "framework/service_ids.h"
 #include "memory_engine/counted_object.h"
 
 namespace memory_engine {
@@ -121,9 +121,9 @@ public:
   HRESULT COM_CALL SetParticlesActive(ObjectId group, std::int32_t on) override;
 };
 
-class DebugPrintService final : public ServiceObject<IDebugPrintSrv> {
+class DebugPrintService final : public EngineService<IDebugPrintSrv> {
 public:
-  explicit DebugPrintService(Core& core) : ServiceObject(core, IID_IDebugPrintSrv, "IDebugPrintSrv") {}
+  using EngineService::EngineService;
   HRESULT COM_CALL Print(const char* const* p1, const char* const* p2, const char* const* p3, const char* const* p4,
                          const char* const* p5, const char* const* p6, const char* const* p7,
                          const char* const* p8) override;

@@ -59,6 +59,8 @@ private:
   // Drops the stale armings once they outnumber the live ones.
   void Compact();
 
+  // Node-based on purpose: a pending timer is about a hundred bytes, and a
+  // flat table keeps up to twice as many slots as timers.
   std::unordered_map<std::int32_t, PendingTimer> timers;
   std::vector<Arming> heap;  // earliest (due, armed) on top
   std::int32_t nextHandle = 1;

@@ -18,7 +18,7 @@ void World::Add(ObjectId id, const std::string& name, ObjectId archetype, bool m
   }
   objects[id] = Object{name, archetype, metaproperty, {}};
   if (!name.empty()) {
-    byName.Add(name, id);
+    byName.emplace(name, id);
   }
 }
 
@@ -65,7 +65,10 @@ bool World::IsMetaproperty(ObjectId object) const {
   return found != objects.end() && found->second.metaproperty;
 }
 
-ObjectId World::FindNamed(const std::string& name) const { return byName.Find(name); }
+ObjectId World::FindNamed(const std::string& name) const {
+  const auto found = byName.find(std::string_view(name));
+  return found != byName.end() ? found->second : 0;
+}
 
 ObjectId World::ArchetypeOf(ObjectId object) const {
   const auto found = objects.find(object);

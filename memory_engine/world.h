@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "engine/services.h"
-#include "memory_engine/name_index.h"
 #include "memory_engine/no_case.h"
 #include "memory_engine/property_table.h"
 #include "memory_engine/value.h"
@@ -62,7 +61,7 @@ private:
   bool Inherits(ObjectId object, ObjectId archetype, int depth) const;
 
   std::map<ObjectId, Object> objects;
-  NameIndex byName;  // named objects only
+  NoCaseMap<ObjectId> byName;  // named objects only
   ObjectId nextObject = 1;
   ObjectId nextArchetype = -1;
   PropertyTable properties;

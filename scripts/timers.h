@@ -2,11 +2,11 @@
 // messages and cancelling the timer whose handle they keep in the store.
 #pragma once
 
+#include "engine/ascii_case.h"
 #include "engine/script_host.h"
 #include "framework/engine_pointers.h"
 #include "framework/message.h"
 #include "framework/persistent_int.h"
-#include "framework/text.h"
 
 // Whether the "Timer" message was scheduled under that name, letter case
 // aside. A timer without a name is nobody's.

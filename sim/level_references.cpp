@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "sim/level_names.h"
 #include "sim/nearest.h"
 #include "sim/step_kinds.h"

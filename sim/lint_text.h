@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "sim/level.h"
 
 namespace sim {

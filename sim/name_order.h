@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace sim {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 #include "sim/script_catalog.h"
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace sim {
 

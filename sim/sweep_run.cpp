@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "sim/expectations.h"
 #include "sim/runner.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "sim/duration.h"
 #include "sim/nearest.h"
 

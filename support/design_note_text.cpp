@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 namespace {
 

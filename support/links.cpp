@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "engine/ascii_case.h"
+#include "engine/com_ptr.h"
 #include "engine/script_host.h"
-#include "framework/com_ptr.h"
 #include "framework/engine_pointers.h"
 #include "framework/service_ref.h"
-#include "framework/text.h"
 #include "framework/value.h"
 
 namespace {

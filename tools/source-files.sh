@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 case "${1:-}" in
   format) patterns=('*.h' '*.c' '*.cpp' 'sim/html/*.js' 'tests/sim/*.js' 'bench/*.js') ;;
   tidy)
-    patterns=('framework/*.cpp' 'module/*.cpp' 'support/*.cpp' 'scripts/*.cpp' 'memory_engine/*.cpp'
+    patterns=('engine/*.cpp' 'framework/*.cpp' 'module/*.cpp' 'support/*.cpp' 'scripts/*.cpp' 'memory_engine/*.cpp'
       'sim/*.cpp' 'bench/*.cpp' 'tests/native/*.cpp' 'tests/sim/*.cpp' 'fuzz/*.cpp')
     ;;
   *)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "module/script_module.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/script_main_paths.h"
 #include "tests/native/scripts_test_support.h"
@@ -123,7 +124,7 @@ class AllocationFailureTest : public ::testing::TestWithParam<AllocationCase> {}
 // failing: the ordinal, counted from the start of the path, of the
 // allocation that fails; 0 for none. Answers the allocations made.
 std::size_t RunFailing(const AllocationCase& c, std::size_t failing) {
-  Engine engine;
+  Engine engine(&ScriptModuleInit);
   const ObjectId self = engine.CreateObject("self");
   const ObjectId device = engine.CreateObject("device");
   c.setUp(engine, self, device);
@@ -162,7 +163,7 @@ TEST(AllocationFailureTest, TheOtherMainPathsAllocateNothing) {
       continue;
     }
     SCOPED_TRACE(path.script);
-    Engine engine;
+    Engine engine(&ScriptModuleInit);
     const ObjectId self = engine.CreateObject("self");
     const ObjectId other = engine.CreateObject("other");
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/com_ptr.h"
-#include "framework/service_ids.h"
+#include "engine/com_ptr.h"
+#include "engine/interface_ids.h"
+#include "engine/services.h"
 #include "memory_engine/memory_engine.h"
+#include "module/script_module.h"
 
 // One reference to a service the engine answers by QueryService, given back
 // when the handle goes; null when the service is withdrawn.
@@ -40,5 +42,5 @@ protected:
     EXPECT_TRUE(EngineBalanced(engine));
   }
 
-  memory_engine::Engine engine;
+  memory_engine::Engine engine{&ScriptModuleInit};
 };

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine_fixture.h"
+#include "module/script_module.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(MemoryEngineAllocator, ReferencesAreCountedAndOverReleaseIsAProblem) {
 }
 
 TEST(MemoryEngineAllocator, ABlockLeftLiveUnbalancesTheEngine) {
-  memory_engine::Engine engine;
+  memory_engine::Engine engine(&ScriptModuleInit);
   void* block = engine.Allocator().Alloc(3);
   EXPECT_FALSE(EngineBalanced(engine));
   engine.Allocator().Free(block);

@@ -6,6 +6,7 @@
 #include "framework/engine_pointers.h"
 #include "memory_engine_probe.h"
 #include "module/class_table.h"
+#include "module/script_module.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::vector<std::string> SeenBy(const std::string& messageName) {
 
 TEST(MemoryEngineLoading, EachEngineInitialisesTheModuleAndWalksItsWholeTable) {
   for (int round = 0; round < 2; ++round) {
-    Engine engine;
+    Engine engine(&ScriptModuleInit);
     EXPECT_EQ(&engine.Host(), g_pHost);
     EXPECT_EQ(static_cast<IMalloc*>(&engine.Allocator()), g_pAllocator);
     EXPECT_STREQ("tolvane", engine.ModuleName());

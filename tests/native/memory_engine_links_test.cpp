@@ -4,6 +4,7 @@
 
 #include "engine_fixture.h"
 #include "memory_engine_probe.h"
+#include "module/script_module.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(LinksTest, AWalkSkipsLinksDestroyedAheadAndDoesNotSeeLinksMadeSince) {
 }
 
 TEST(MemoryEngineLinks, ReadingACursorPastItsEndIsAProblem) {
-  Engine engine;
+  Engine engine(&ScriptModuleInit);
   {
     const auto links = ObtainService<ILinkSrv>(engine);
     ComPtr<ILinkCursor> cursor;

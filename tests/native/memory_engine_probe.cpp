@@ -1,6 +1,6 @@
 #include "memory_engine_probe.h"
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 std::vector<ProbeSeen>& ProbeScript::Seen() {
   static std::vector<ProbeSeen> seen;

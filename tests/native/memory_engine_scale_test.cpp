@@ -53,7 +53,7 @@ TEST_F(ScaleTest, LinkQueriesByAnEndAnswerWhatAScanOfEveryLinkAnswers) {
 }
 
 TEST_F(ScaleTest, NamesAreFoundInAnyCaseAmongManyAndNoOtherNameIsFound) {
-  // Enough names for the index to grow several times.
+  // Enough names for the table to grow several times.
   std::vector<ObjectId> ids;
   ids.reserve(3000);
   for (int i = 0; i < 3000; ++i) {
@@ -62,7 +62,7 @@ TEST_F(ScaleTest, NamesAreFoundInAnyCaseAmongManyAndNoOtherNameIsFound) {
   for (int i = 0; i < 3000; ++i) {
     EXPECT_EQ(ids[static_cast<std::size_t>(i)], engine.FindNamed("cRATE-" + std::to_string(i))) << i;
   }
-  // Texts that part ways only after a NUL hash alike: the whole text decides.
+  // Texts that part ways only after a NUL: the whole text decides.
   const std::string withNul("Crate-5\0b", 9);
   const ObjectId nulNamed = engine.CreateObject(withNul);
   struct Lookup {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/interface_ids.h"
+#include "engine/services.h"
 #include "engine_fixture.h"
 #include "framework/data_tag.h"
 #include "framework/engine_pointers.h"
-#include "framework/service_ids.h"
+#include "module/script_module.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ const std::vector<ServiceCase>& QueriedServices() {
       CaseOf<ISoundScrSrv>(),
       CaseOf<IDarkPowerupsSrv>(),
       CaseOf<IPGroupSrv>(),
-      {"IDebugPrintSrv", IID_IDebugPrintSrv,
+      {"IDebugPrintSrv", ServiceTraits<IDebugPrintSrv>::iid,
        [](Engine& engine, bool withdrawn) {
          withdrawn ? engine.Withdraw<IDebugPrintSrv>() : engine.Restore<IDebugPrintSrv>();
        }},
@@ -140,7 +142,7 @@ TEST_F(ServicesTest, AReferenceNotGivenBackUnbalancesTheEngine) {
 }
 
 TEST(MemoryEngineServices, ReleasingMoreThanWasTakenIsAProblem) {
-  Engine engine;
+  Engine engine(&ScriptModuleInit);
   IUnknown* links = engine.Host().QueryService(ServiceTraits<ILinkSrv>::iid);
   links->Release();
   links->Release();
@@ -150,7 +152,7 @@ TEST(MemoryEngineServices, ReleasingMoreThanWasTakenIsAProblem) {
 }
 
 TEST_F(ServicesTest, DebugLinesKeepTheirPartsAndTheirConcatenation) {
-  auto* debug = static_cast<IDebugPrintSrv*>(host.QueryService(IID_IDebugPrintSrv));
+  auto* debug = static_cast<IDebugPrintSrv*>(host.QueryService(ServiceTraits<IDebugPrintSrv>::iid));
   const char* name = "TrapRandomTimer";
   const char* id = " #42: ";
   const char* text = "Message handler already registered: ";
@@ -166,7 +168,8 @@ TEST_F(ServicesTest, DebugLinesKeepTheirPartsAndTheirConcatenation) {
 }
 
 TEST_F(ServicesTest, ANullPartAddressOrTextIsAProblemAndReadsAsEmpty) {
-  const auto debug = ComPtr<IDebugPrintSrv>(static_cast<IDebugPrintSrv*>(host.QueryService(IID_IDebugPrintSrv)));
+  const auto debug =
+      ComPtr<IDebugPrintSrv>(static_cast<IDebugPrintSrv*>(host.QueryService(ServiceTraits<IDebugPrintSrv>::iid)));
   const char* text = "x";
   const char* null = nullptr;
   debug->Print(nullptr, &text, &text, &null, &text, &text, &text, &text);

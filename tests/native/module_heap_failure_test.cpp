@@ -15,6 +15,7 @@
 
 #include "memory_engine/module_heap.h"
 #include "module/class_table.h"
+#include "module/script_module.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/script_main_paths.h"
 #include "tests/native/scripts_test_support.h"
@@ -79,7 +80,7 @@ struct PathRun {
 // failing: the ordinal, counted from the start of the path, of the module's
 // allocation that fails; 0 for none, and then `without` is not read.
 PathRun RunFailing(const ScriptMainPath& path, std::size_t failing, const PathRun& without) {
-  Engine engine;
+  Engine engine(&ScriptModuleInit);
   const ObjectId self = engine.CreateObject("self");
   const ObjectId device = engine.CreateObject("device");
   const std::size_t before = module_heap::AllocationCount();

@@ -86,8 +86,11 @@ std::size_t DeliveriesStarted(const Engine& engine) {
 // Leaves an admitted delivery without its destructor, `frames` calls below
 // the caller, as an engine that unwinds through the module's frames would.
 [[gnu::noinline]] void AbandonDeliveryBelow(int frames, CascadeMark& mark) {
+  // A frame of its own size at each level: written and read back, so that
+  // it is neither left out nor warned of as unused.
   volatile char room[512];
   room[0] = 0;
+  static_cast<void>(room[0]);
   if (frames > 0) {
     AbandonDeliveryBelow(frames - 1, mark);
     return;

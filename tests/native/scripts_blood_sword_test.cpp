@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "module/script_module.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/scripts_test_support.h"
 
@@ -114,7 +115,7 @@ TEST_F(BloodSwordTest, OnlyThePlayersContainedMessagesChangeTheInventoryState) {
 }
 
 TEST_F(BloodSwordTest, WithoutAPlayerObjectContainerZeroIsThePlayer) {
-  Engine alone;
+  Engine alone(&ScriptModuleInit);
   const ObjectId blade = alone.CreateObject("blade");
   alone.Attach(blade, "BloodSword");
 

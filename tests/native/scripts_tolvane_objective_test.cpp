@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "module/script_module.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/scripts_test_support.h"
 
@@ -180,7 +181,7 @@ TEST_F(TolvaneObjectiveTest, TurnOnRollsOnceWithTheStoredChance) {
                {0, 0.0F, false},    {-3, 0.0F, false},    {100, 0.9999F, true}, {250, 0.9999F, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "chance " << c.chance << ", draw " << c.draw);
-    Engine fresh;
+    Engine fresh(&ScriptModuleInit);
     const ObjectId target = fresh.CreateObject("target");
     const ObjectId subject = fresh.CreateObject("subject");
     fresh.CreateLink("ControlDevice", subject, target);
@@ -238,7 +239,7 @@ TEST_F(TolvaneObjectiveTest, TurnOnTakesATextOrVectorLockedAsUnlocked) {
   } cases[] = {{Value(std::string("yes")), kSucceeds}, {Value(memory_engine::Vector3{1, 0, 0}), kFails}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locked.index());
-    Engine fresh;
+    Engine fresh(&ScriptModuleInit);
     const ObjectId target = fresh.CreateObject("target");
     const ObjectId subject = fresh.CreateObject("subject");
     fresh.CreateLink("ControlDevice", subject, target);

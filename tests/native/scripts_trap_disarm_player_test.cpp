@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "module/script_module.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/scripts_test_support.h"
 
@@ -115,7 +116,7 @@ TEST_F(TrapDisarmPlayerTest, TurnOffHandsBackEverythingInTheObjectWithOrWithoutA
 // would stand for any object: nothing is walked, taken or handed to object
 // 0, and a debug line says why.
 TEST_F(TrapDisarmPlayerTest, WithoutAPlayerObjectNothingIsTakenOrGivenAndALineSaysWhy) {
-  Engine alone;
+  Engine alone(&ScriptModuleInit);
   alone.CreateArchetypeWithId(-235, "swords");
   const ObjectId trapAlone = alone.CreateObject("armoury");
   const ObjectId chest = alone.CreateObject("chest");

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "module/script_module.h"
 #include "tests/native/engine_fixture.h"
 #include "tests/native/scripts_test_support.h"
 
@@ -99,7 +100,7 @@ TEST_F(TrapRenderFlashTest, AnArchetypeWithoutAFlashEndsWithoutOne) {
 }
 
 TEST_F(TrapRenderFlashTest, WithoutASoundDescriptionTheFlashIsShownSilently) {
-  Engine quiet;
+  Engine quiet(&ScriptModuleInit);
   const ObjectId avatarHere = quiet.CreateArchetype("avatar");
   const ObjectId playerHere = quiet.CreateObject("Player", avatarHere);
   const ObjectId trapHere = quiet.CreateObject("trap");
@@ -157,7 +158,7 @@ TEST_F(TrapRenderFlashTest, NoPlayerNoArchetypeOrNoTrapFlashTouchesNothing) {
       {"no archetype", true, false, true}, {"no player", false, true, true}, {"no trap flash", true, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Engine bare;
+    Engine bare(&ScriptModuleInit);
     const ObjectId trapHere = bare.CreateObject("trap");
     const ObjectId avatarHere = c.archetype ? bare.CreateArchetype("avatar") : 0;
     if (c.player) {

@@ -28,7 +28,7 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "module/script_module.h"
 #include "sim/level_reader.h"
 #include "sim/runner.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 #include "sim/level_reader.h"
 #include "sim/script_catalog.h"
 

@@ -1,4 +1,6 @@
-// Text comparison without regard to the case of ASCII letters.
+// Text comparison without regard to the case of ASCII letters, shared by the
+// module and the engine: names of messages, scripts, links and properties
+// match that way on both sides.
 #pragma once
 
 #include <cstddef>

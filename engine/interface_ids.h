@@ -1,7 +1,31 @@
-// Identifier and name of each engine service the scripts use.
+// The identifier of every interface that crosses between the module and the
+// engine, and the name and way of asking of each engine service, in one
+// table: the module asks by them and the stand-in engine answers by them.
 #pragma once
 
-#include "engine/services.h"
+#include "engine/com.h"
+
+struct IScriptModule;
+struct IScript;
+struct IDebugPrintSrv;
+struct ILockSrv;
+struct IDataSrv;
+struct ILinkSrv;
+struct ILinkToolsSrv;
+struct IObjectSrv;
+struct IContainSrv;
+struct IDoorSrv;
+struct IPropertySrv;
+struct ITraitManager;
+struct ICameraSrv;
+struct ISoundScrSrv;
+struct IDarkPowerupsSrv;
+struct IPGroupSrv;
+struct IQuestSrv;
+
+constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr GUID IID_IScriptModule = {0xD40000D4, 0x7B54, 0x12A3, {0x83, 0x48, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}};
+constexpr GUID IID_IScript = {0xD00000D0, 0x7B50, 0x129F, {0x83, 0x48, 0x00, 0xAA, 0x00, 0xA8, 0x2B, 0x51}};
 
 template <class I>
 struct ServiceTraits;
@@ -16,6 +40,7 @@ enum class eObtainedBy { QueryService, QueryInterface };
     static constexpr eObtainedBy obtainedBy = eObtainedBy::how;                             \
   };
 
+DECLARE_SERVICE(IDebugPrintSrv, QueryService, 0xD70000D7, 0x7B57, 0x12A6, 0x83, 0x48)
 DECLARE_SERVICE(ILockSrv, QueryService, 0xFB0000FB, 0x7B7B, 0x12CA, 0x83, 0x48)
 DECLARE_SERVICE(IDataSrv, QueryService, 0xA10001A0, 0x7C20, 0x136F, 0x83, 0x48)
 DECLARE_SERVICE(ILinkSrv, QueryService, 0xEE0000EE, 0x7B6E, 0x12BD, 0x83, 0x48)

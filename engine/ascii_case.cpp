@@ -1,4 +1,4 @@
-#include "framework/text.h"
+#include "engine/ascii_case.h"
 
 int CompareNoCase(const char* a, const char* b) {
   const auto* x = reinterpret_cast<const unsigned char*>(a);
