@@ -8,29 +8,12 @@ namespace {
 constexpr std::uint32_t kCatchAllHash = FoldedHash("");
 }
 
-std::ptrdiff_t cHandlerTable::IndexOf(const char* name, std::uint32_t hash) const {
-  if ((hashBits & BitOf(hash)) == 0) {
-    return -1;
-  }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].hash == hash && EqualNoCase(entries[i].name, name)) {
-      return static_cast<std::ptrdiff_t>(i);
-    }
-  }
-  return -1;
-}
-
 void cHandlerTable::Reindex() {
   hashBits = 0;
   for (const Entry& entry : entries) {
     hashBits |= BitOf(entry.hash);
   }
   catchAll = IndexOf("", kCatchAllHash);
-}
-
-const cHandlerTable::Entry* cHandlerTable::Find(const char* name, std::uint32_t hash) const {
-  const std::ptrdiff_t index = IndexOf(name, hash);
-  return index < 0 ? nullptr : &entries[static_cast<std::size_t>(index)];
 }
 
 bool cHandlerTable::Holds(const char* name, MsgHandler handler) const {

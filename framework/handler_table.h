@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ascii_case.h"
 #include "engine/script_module.h"
 #include "framework/message.h"
 
@@ -33,13 +34,28 @@ public:
   bool Holds(const char* name, MsgHandler handler) const;
 
   // The entry of a name given with its FoldedHash; null when there is none.
-  const Entry* Find(const char* name, std::uint32_t hash) const;
+  // In the header, as the search below: every message an instance gets
+  // comes through here.
+  const Entry* Find(const char* name, std::uint32_t hash) const {
+    const std::ptrdiff_t index = IndexOf(name, hash);
+    return index < 0 ? nullptr : &entries[static_cast<std::size_t>(index)];
+  }
   // The catch-all entry, null when "" was never registered.
   const Entry* CatchAll() const { return catchAll < 0 ? nullptr : &entries[static_cast<std::size_t>(catchAll)]; }
 
 private:
   static std::uint64_t BitOf(std::uint32_t hash) { return std::uint64_t{1} << (hash % 64U); }
-  std::ptrdiff_t IndexOf(const char* name, std::uint32_t hash) const;  // -1 when absent
+  std::ptrdiff_t IndexOf(const char* name, std::uint32_t hash) const {  // -1 when absent
+    if ((hashBits & BitOf(hash)) == 0) {
+      return -1;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].hash == hash && EqualNoCase(entries[i].name, name)) {
+        return static_cast<std::ptrdiff_t>(i);
+      }
+    }
+    return -1;
+  }
   // After the names changed: the catch-all's place and the bits of the hashes.
   void Reindex();
 

@@ -109,8 +109,9 @@ std::int32_t cScript::UnregisterHandler(const char* name, MsgHandler handler) {
   }
 }
 
-std::int32_t cScript::Dispatch(const cHandlerTable::Entry* named, sScrMsg* message, cScrValue* reply,
-                               std::uint32_t hostArg) {
+// Inline in HandleMessage, its one caller: a handled message pays no call.
+inline std::int32_t cScript::Dispatch(const cHandlerTable::Entry* named, sScrMsg* message, cScrValue* reply,
+                                      std::uint32_t hostArg) {
   std::int32_t result = 1;
   // True when a handler of the entry dealt with the message.
   const auto dealtWith = [&](const cHandlerTable::Entry* entry) {
