@@ -72,7 +72,12 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
   if (!result.faults.empty()) {
     out << "; " << result.faults.size() << " problems in the run";
   }
-  out << "; the run ended at " << FormatDuration(result.end) << '\n';
+  if (result.stoppedAt) {
+    out << "; the run stopped at " << FormatDuration(*result.stoppedAt) << ", before its end at "
+        << FormatDuration(result.end) << '\n';
+  } else {
+    out << "; the run ended at " << FormatDuration(result.end) << '\n';
+  }
 }
 
 std::string ExpectationJson(const std::string& file, const RunResult& result, const ExpectationResult& expectation) {

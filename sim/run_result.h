@@ -31,6 +31,8 @@ struct RunResult {
   // The timers that had not fired when the run ended, in handle order.
   std::vector<memory_engine::TimerInfo> pending;
   std::int64_t end = 0;  // the virtual time the run stopped at
+  // When a run-away stopped the run before `end`: the clock's time then.
+  std::optional<std::int64_t> stoppedAt;
 
   bool Passed() const {
     if (!faults.empty()) {

@@ -57,6 +57,7 @@ public:
       Load();
       Play();
     } catch (const std::exception& stop) {
+      result.stoppedAt = engine.Now();
       Fault(std::string("the run stopped: ") + stop.what());
     }
     result.pending = engine.PendingTimers();

@@ -1,6 +1,7 @@
 // Running levels: the timeline, the trace and the expectations' outcomes.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "sim/report.h"
@@ -317,6 +318,10 @@ TEST(RunTest, ALoopThroughATimerThatWaitsNoTimeStopsTheRun) {
     EXPECT_FALSE(result.Passed());
     ASSERT_FALSE(result.events.empty());
     EXPECT_EQ(1000, result.events.back().t) << "the clock stays at the step's moment";
+    std::ostringstream summary;
+    sim::PrintReport("level.toml", result, sim::ReportOptions{false, true}, summary);
+    EXPECT_NE(std::string::npos, summary.str().find("; the run stopped at 1s, before its end at 5s\n"))
+        << summary.str();
   }
 }
 
