@@ -20,14 +20,13 @@ snippets=0
 # joined, for finding a text a test expects.
 test_texts=$(cat tests/sim/*.cpp tests/sim/*.sh | perl -0pe 's/"\s*\n\s*"//g')
 declare -A outputs
-output_of() {  # the simulator's output on a level, run once
+run_once() {  # the simulator's output on a level, in outputs[LEVEL]
   if [ -z "${outputs[$1]+set}" ]; then
     case "$1" in
       tests/sim/lint/*) outputs[$1]=$("$sim" lint "$1" 2>&1) ;;
       *) outputs[$1]=$("$sim" run "$1" 2>&1) ;;
     esac
   fi
-  printf '%s\n' "${outputs[$1]}"
 }
 
 # check_text_block DOC START LINES: LINES as the output its level gives.
@@ -51,7 +50,7 @@ check_text_block() {
       echo "$doc:$start: this text block names no level of the tree, so nothing checks it"
       failures=$((failures + 1))
       return
-    elif ! output_of "$level" | grep -qxF -- "$line"; then
+    elif run_once "$level" && ! grep -qxF -- "$line" <<<"${outputs[$level]}"; then
       echo "$doc:$start: $level does not give the line: $line"
       failures=$((failures + 1))
     fi
