@@ -43,8 +43,10 @@ public:
   // The catch-all entry, null when "" was never registered.
   const Entry* CatchAll() const { return catchAll < 0 ? nullptr : &entries[static_cast<std::size_t>(catchAll)]; }
 
-private:
+  // The bit of the quick-miss filter that a name of this hash sets.
   static std::uint64_t BitOf(std::uint32_t hash) { return std::uint64_t{1} << (hash % 64U); }
+
+private:
   std::ptrdiff_t IndexOf(const char* name, std::uint32_t hash) const {  // -1 when absent
     if ((hashBits & BitOf(hash)) == 0) {
       return -1;

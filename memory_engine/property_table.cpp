@@ -6,11 +6,11 @@ namespace memory_engine {
 
 std::size_t PropertyTable::KeyHash::Of(const KeyView& key) {
   // Folded, so that names differing only in case share a hash.
-  return NoCaseHashOf(key.name) ^ (static_cast<std::size_t>(static_cast<std::uint32_t>(key.object)) << 1U);
+  return FoldedHash(key.name) ^ (static_cast<std::size_t>(static_cast<std::uint32_t>(key.object)) << 1U);
 }
 
 bool PropertyTable::KeyEqual::Same(const KeyView& a, const KeyView& b) {
-  return a.object == b.object && NoCaseEqualTo(a.name, b.name);
+  return a.object == b.object && EqualNoCase(a.name, b.name);
 }
 
 const Value* PropertyTable::Find(ObjectId object, const char* name) const {
@@ -27,11 +27,6 @@ void PropertyTable::Set(ObjectId object, const char* name, Value value) {
   entries.emplace(Key{object, name}, std::move(value));
 }
 
-void PropertyTable::Remove(ObjectId object, const char* name) {
-  const auto found = entries.find(KeyView{object, name});
-  if (found != entries.end()) {
-    entries.erase(found);
-  }
-}
+void PropertyTable::Remove(ObjectId object, const char* name) { entries.erase(KeyView{object, name}); }
 
 }  // namespace memory_engine

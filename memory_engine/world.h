@@ -66,7 +66,7 @@ private:
   ObjectId nextArchetype = -1;
   PropertyTable properties;
   std::map<ObjectId, std::int32_t> doorStates;
-  std::map<std::string, std::int32_t, NoCaseStringLess> questVars;
+  std::map<std::string, std::int32_t, NoCaseLess> questVars;
 };
 
 }  // namespace memory_engine

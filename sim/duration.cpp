@@ -1,7 +1,6 @@
 #include "sim/duration.h"
 
 #include <cctype>
-#include <limits>
 
 namespace sim {
 
@@ -9,8 +8,6 @@ namespace {
 
 constexpr std::int64_t kMsPerSecond = 1000;
 constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
-// The engine's clock and message times are 32-bit.
-constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max();
 
 std::optional<std::int64_t> UnitScale(std::string_view unit) {
   if (unit.empty() || unit == "ms") {
@@ -38,7 +35,7 @@ std::optional<std::int64_t> ParsePart(std::string_view text, bool unitRequired) 
   std::size_t digits = 0;
   for (; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
     whole = whole * 10 + (text[at] - '0');
-    if (whole > kLongest) {
+    if (whole > kLatestTime) {
       return std::nullopt;
     }
   }
@@ -79,7 +76,7 @@ std::optional<std::int64_t> ParseDuration(std::string_view text) {
       return std::nullopt;
     }
     total += *part;
-    if (total > kLongest) {
+    if (total > kLatestTime) {
       return std::nullopt;
     }
     if (space == std::string_view::npos) {

@@ -1,7 +1,6 @@
 #include "sim/report.h"
 
 #include <iomanip>
-#include <limits>
 
 #include "sim/duration.h"
 #include "sim/quoted.h"
@@ -11,8 +10,6 @@ namespace sim {
 namespace {
 
 constexpr int kTimeWidth = 13;  // "34min 59.999s"
-// The engine's clock is 32-bit: a run cannot go past this.
-constexpr std::int64_t kLatestEnd = std::numeric_limits<std::int32_t>::max();
 
 std::string Place(const std::string& file, SourcePos pos) {
   return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
@@ -39,8 +36,8 @@ TraceEvent PendingEvent(const RunResult& result, const memory_engine::TimerInfo&
   event.text = "still pending at the end: timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " +
                result.names.Label(timer.receiver) + (timer.repeating ? ", repeating, next due at " : ", due at ") +
                FormatDuration(timer.due);
-  if (timer.due > kLatestEnd) {
-    event.text += ", past the latest time a run reaches (" + FormatDuration(kLatestEnd) + "), so it never fires";
+  if (timer.due > kLatestTime) {
+    event.text += ", past the latest time a run reaches (" + FormatDuration(kLatestTime) + "), so it never fires";
   } else if (timer.due > result.end) {
     const std::string until = FormatDuration(timer.due);
     event.more["until"] = until;

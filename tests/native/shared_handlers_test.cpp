@@ -229,12 +229,15 @@ TEST(HandlerTableTest, NamesAreFoundOrMissedExactlyWhateverBitsTheirHashesShare)
   }
   // A name absent although the quick-miss bit of its hash is a held name's.
   std::string twin = "x";
-  for (int i = 0; (FoldedHash(twin.c_str()) % 64U) != (FoldedHash("TurnOn") % 64U); ++i) {
+  for (int i = 0; cHandlerTable::BitOf(FoldedHash(twin.c_str())) != cHandlerTable::BitOf(FoldedHash("TurnOn")); ++i) {
     twin = "x" + std::to_string(i);
   }
   EXPECT_EQ(0U, HandlersOf(table, twin.c_str())) << twin;
+  // Removing a name leaves the bit that another held name still needs.
+  table.Add(twin.c_str(), HandlerA());
   table.Remove("TurnOn", HandlerA());
   EXPECT_EQ(0U, HandlersOf(table, "TurnOn"));
+  EXPECT_EQ(1U, HandlersOf(table, twin.c_str())) << twin;
   EXPECT_EQ(1U, HandlersOf(table, "Timer"));
 }
 

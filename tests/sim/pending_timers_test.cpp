@@ -2,7 +2,6 @@
 // JSON lines, each with the `until` that lets it fire.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -17,11 +16,8 @@ namespace {
 const std::string kLevel = std::string(TOLVANE_SOURCE_DIR) + "/tests/sim/levels/pending_timers.toml";
 
 sim::Level ReadPendingLevel() {
-  std::ifstream in(kLevel);
-  std::stringstream text;
-  text << in.rdbuf();
   sim::Diagnostics diagnostics(kLevel);
-  auto level = sim::ReadLevel(kLevel, text.str(), sim::ScriptNames(), diagnostics);
+  auto level = sim::ReadLevelFile(kLevel, sim::ScriptNames(), diagnostics);
   EXPECT_TRUE(level.has_value());
   return level.value_or(sim::Level{});
 }
