@@ -1,7 +1,7 @@
 // Without libFuzzer, a fuzz target runs each input file named on the command
-// line, or each file of a named folder (not its folders), once: the seed
-// corpus then runs as a test under the native build's sanitizers. A failed
-// input aborts.
+// line, or each file below a named folder, as libFuzzer reads a corpus,
+// once: the seed corpus then runs as a test under the native build's
+// sanitizers. A failed input aborts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(argv[i])) {
-      for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i])) {
         if (entry.is_regular_file()) {
           files.push_back(entry.path());
         }

@@ -34,7 +34,7 @@ bool AStepSends(const Level& level, const std::string& message, const std::strin
 bool AnyScriptSends(const std::string& message) {
   for (const ScriptDescription& script : ScriptCatalog()) {
     for (const SendUse& send : script.sends) {
-      if (send.route != SendRoute::TimerToItself && !send.keepsSender && SameName(send.message, message)) {
+      if (send.FromItsObject() && SameName(send.message, message)) {
         return true;
       }
     }
@@ -105,7 +105,7 @@ void CheckExpectation(const Level& level, const World& world, const MessageExpec
       return;  // a script the catalog does not describe may send anything
     }
     for (const SendUse& send : script->sends) {
-      if (send.route != SendRoute::TimerToItself && !send.keepsSender) {
+      if (send.FromItsObject()) {
         AddOnce(sent, send.message);
       }
     }

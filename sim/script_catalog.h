@@ -94,6 +94,10 @@ struct SendUse {
   // Passed on as it came, with its first sender: it never comes from this object.
   bool keepsSender = false;
   std::string meaning;  // when it is sent
+
+  // Whether it comes from the script's object: a timer comes back from the
+  // engine, and a forwarded message from whoever sent it first.
+  bool FromItsObject() const { return route != SendRoute::TimerToItself && !keepsSender; }
 };
 
 struct StoredUse {
