@@ -7,10 +7,10 @@
 #include <string>
 
 #include "module/script_module.h"
-#include "sim/level_reader.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
-#include "sim/sweep_run.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
+#include "sim/run/runner.h"
+#include "sim/sweep/sweep_run.h"
 
 namespace bench {
 namespace {

@@ -14,12 +14,12 @@
 
 #include "fuzz/fuzz_failure.h"
 #include "module/script_module.h"
-#include "sim/level_reader.h"
-#include "sim/lint.h"
-#include "sim/report.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
-#include "sim/source_position.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
+#include "sim/lint/lint.h"
+#include "sim/report/report.h"
+#include "sim/run/runner.h"
+#include "sim/text/source_position.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <io.h>
 #endif
 
-#include "sim/duration.h"
-#include "sim/level_reader.h"
-#include "sim/lint.h"
-#include "sim/module_source.h"
-#include "sim/report.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
-#include "sim/scripts_listing.h"
-#include "sim/sweep_command.h"
-#include "sim/timeline_page.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/catalog/scripts_listing.h"
+#include "sim/level/level_reader.h"
+#include "sim/lint/lint.h"
+#include "sim/report/report.h"
+#include "sim/report/timeline_page.h"
+#include "sim/run/module_source.h"
+#include "sim/run/runner.h"
+#include "sim/sweep/sweep_command.h"
+#include "sim/text/duration.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ crlf CHANGELOG.md >"$stage/CHANGELOG.txt"
 for level in examples/*.toml; do
   crlf "$level" >"$stage/$level"
 done
-tools/render-docs.sh "$stage/docs" docs/*.md docs/*.png sim/trace_lines.json
+tools/render-docs.sh "$stage/docs" docs/*.md docs/*.png sim/report/trace_lines.json
 tools/third-party-notices.sh "$version" >"$stage/THIRD-PARTY-NOTICES.txt"
 (cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum) >"$out/SHA256SUMS"
 mv "$out/SHA256SUMS" "$stage/"

@@ -4,7 +4,7 @@
 # the repository's web view. Fails when a link of a page leads nowhere.
 # Usage: render-docs.sh OUT_DIR DOC.md... (other files, e.g. pictures, are
 # copied beside the pages, and a link to one elsewhere in the tree, such as
-# ../sim/trace_lines.json, then leads to the copy)
+# ../sim/report/trace_lines.json, then leads to the copy)
 set -euo pipefail
 
 if [ "$#" -lt 2 ]; then

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
-  format) patterns=('*.h' '*.c' '*.cpp' 'sim/html/*.js' 'tests/sim/*.js' 'bench/*.js') ;;
+  format) patterns=('*.h' '*.c' '*.cpp' 'sim/report/html/*.js' 'tests/sim/*.js' 'bench/*.js') ;;
   tidy)
     patterns=('engine/*.cpp' 'framework/*.cpp' 'module/*.cpp' 'support/*.cpp' 'scripts/*.cpp' 'memory_engine/*.cpp'
       'sim/*.cpp' 'bench/*.cpp' 'tests/native/*.cpp' 'tests/sim/*.cpp' 'fuzz/*.cpp')

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/sim/checks.sh
 . "$top/tests/sim/checks.sh"
 
-"$render" "$work/docs" "$top"/docs/*.md "$top"/docs/*.png "$top/sim/trace_lines.json" >"$work/out" 2>&1
+"$render" "$work/docs" "$top"/docs/*.md "$top"/docs/*.png "$top/sim/report/trace_lines.json" >"$work/out" 2>&1
 check "the documents render with every link leading somewhere" test $? -eq 0
 check "... one page each, and the picture" test -f "$work/docs/levels.html" -a -f "$work/docs/lint.html" \
   -a -f "$work/docs/scripts.html" -a -f "$work/docs/vault-timeline.png"

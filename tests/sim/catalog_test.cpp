@@ -30,11 +30,11 @@
 
 #include "engine/ascii_case.h"
 #include "module/script_module.h"
-#include "sim/level_reader.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
-#include "sim/step_kinds.h"
-#include "sim/world_builder.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
+#include "sim/level/step_kinds.h"
+#include "sim/run/runner.h"
+#include "sim/run/world_builder.h"
 
 namespace {
 

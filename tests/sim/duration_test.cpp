@@ -1,5 +1,5 @@
 // Times as designers write them in level files, and as the trace shows them.
-#include "sim/duration.h"
+#include "sim/text/duration.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/level_reader.h"
-#include "sim/lint.h"
-#include "sim/script_catalog.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
+#include "sim/lint/lint.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ embedded() {
     sed 's/,$//; s/\\u003c/</g'
 }
 
-# Every kind of line that --json prints (sim/trace_lines.json, the trace's
+# Every kind of line that --json prints (sim/report/trace_lines.json, the trace's
 # contract) has its place among the page's kinds of marks.
 source=$(dirname "$tools")
 while read -r kind; do
@@ -73,8 +73,8 @@ while read -r kind; do
   # (whose bars already run on to the end) and the result.
   case $kind in expect | pending_timer | result) continue ;; esac
   check "the page sorts the trace's \"$kind\" lines among its kinds of marks" \
-    grep -q "^  $kind: '" "$source/sim/html/data.js"
-done < <(sed -n '/^  "kinds": {$/,/^  },\{0,1\}$/p' "$source/sim/trace_lines.json" | grep -o '^    "[a-z_]*"' | tr -d ' "')
+    grep -q "^  $kind: '" "$source/sim/report/html/data.js"
+done < <(sed -n '/^  "kinds": {$/,/^  },\{0,1\}$/p' "$source/sim/report/trace_lines.json" | grep -o '^    "[a-z_]*"' | tr -d ' "')
 
 for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   name=$(basename "$level" .toml)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/level_reader.h"
-#include "sim/script_catalog.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The level's names: one order, letter case aside, that agrees with the
 // engine's comparison, and one index that the reader's checks, the lint
 // and the world builder look names up in.
-#include "sim/level_names.h"
+#include "sim/level/level_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/ascii_case.h"
-#include "sim/level_reader.h"
-#include "sim/script_catalog.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tolvane-sim lint: each rule on a small broken level under tests/sim/lint/,
 // with the exact lines it prints, and a clean level per script that lints
 // clean and runs with its expectations held.
-#include "sim/lint.h"
+#include "sim/lint/lint.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "module/script_module.h"
-#include "sim/level_names.h"
-#include "sim/level_reader.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_names.h"
+#include "sim/level/level_reader.h"
+#include "sim/run/runner.h"
 
 namespace {
 

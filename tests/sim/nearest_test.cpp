@@ -1,6 +1,6 @@
 // "Did you mean": the nearest candidate by edit distance, letter case aside,
 // within a third of the longer text.
-#include "sim/nearest.h"
+#include "sim/text/nearest.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/duration.h"
-#include "sim/report.h"
+#include "sim/report/report.h"
+#include "sim/text/duration.h"
 #include "tests/sim/run_support.h"
 
 namespace {

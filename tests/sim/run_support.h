@@ -6,9 +6,9 @@
 #include <string>
 
 #include "module/script_module.h"
-#include "sim/level_reader.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
+#include "sim/run/runner.h"
 
 // A lever's "TurnOn" to a random timer, which passes it on to a door.
 inline const std::string kVault = R"(

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "sim/report.h"
+#include "sim/report/report.h"
 #include "tests/sim/run_support.h"
 
 namespace {

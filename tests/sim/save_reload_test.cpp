@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "module/script_module.h"
-#include "sim/level_reader.h"
-#include "sim/runner.h"
-#include "sim/script_catalog.h"
+#include "sim/catalog/script_catalog.h"
+#include "sim/level/level_reader.h"
+#include "sim/run/runner.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Places in a level file's text, counted as the TOML reader counts them.
-#include "sim/source_position.h"
+#include "sim/text/source_position.h"
 
 #include <gtest/gtest.h>
 

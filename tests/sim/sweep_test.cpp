@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/sweep_report.h"
-#include "sim/sweep_run.h"
-#include "sim/sweep_stats.h"
-#include "sim/worker_lines.h"
+#include "sim/sweep/sweep_report.h"
+#include "sim/sweep/sweep_run.h"
+#include "sim/sweep/sweep_stats.h"
+#include "sim/sweep/worker_lines.h"
 #include "tests/sim/run_support.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The timeline page: what it embeds, and that nothing in a level can break
 // out of the embedded data.
-#include "sim/timeline_page.h"
+#include "sim/report/timeline_page.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "sim/report.h"
+#include "sim/report/report.h"
 #include "tests/sim/run_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The timeline page's self-test, which tests/sim/html_test.sh adds to a
+// The timeline page's self-test, which tests/sim/report/html_test.sh adds to a
 // page (tools/timeline-hook.sh) after the page's own script: hovers every
 // drawn mark and checks what the details show (and notes the times they
 // write past a minute), zooms and pans with the wheel

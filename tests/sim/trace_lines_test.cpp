@@ -1,5 +1,5 @@
 // The --json lines of every example level against their description in
-// sim/trace_lines.json, which the page and other readers rely on: each
+// sim/report/trace_lines.json, which the page and other readers rely on: each
 // line's fields in order, of their types, and no kind the description lacks.
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/event_kinds.h"
-#include "sim/report.h"
+#include "sim/level/event_kinds.h"
+#include "sim/report/report.h"
 #include "tests/sim/run_support.h"
 
 namespace {
@@ -21,7 +21,7 @@ using nlohmann::ordered_json;
 const std::string kSource = TOLVANE_SOURCE_DIR;
 
 ordered_json Contract() {
-  std::ifstream in(kSource + "/sim/trace_lines.json");
+  std::ifstream in(kSource + "/sim/report/trace_lines.json");
   return ordered_json::parse(in);
 }
 

@@ -1,0 +1,50 @@
+// What a run of a level produced: its trace, the outcome of each expectation
+// and the misuse the engine saw.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/level/level.h"
+#include "sim/level/object_names.h"
+#include "sim/run/trace.h"
+
+namespace sim {
+
+struct ExpectationResult {
+  SourcePos pos;
+  bool held = false;
+  std::string what;     // what was expected, in words
+  std::string account;  // what happened instead, or how it held
+  // When it was checked: a window, or one moment (from == to) for a state
+  // check and for `at`; none for "at some time in the run" (or never in it).
+  std::optional<TimeWindow> window;
+  bool never = false;  // it held when nothing matched
+};
+
+struct RunResult {
+  ObjectNames names;
+  std::vector<TraceEvent> events;
+  std::vector<ExpectationResult> expectations;  // in the order of the file
+  std::vector<std::string> faults;              // engine misuse, leaks, run-away timers
+  // The timers that had not fired when the run ended, in handle order.
+  std::vector<memory_engine::TimerInfo> pending;
+  std::int64_t end = 0;  // the virtual time the run stopped at
+  // When a run-away stopped the run before `end`: the clock's time then.
+  std::optional<std::int64_t> stoppedAt;
+
+  bool Passed() const {
+    if (!faults.empty()) {
+      return false;
+    }
+    for (const ExpectationResult& result : expectations) {
+      if (!result.held) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace sim

@@ -1,0 +1,125 @@
+#include "sim/sweep/sweep_run.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ascii_case.h"
+#include "sim/run/expectations.h"
+#include "sim/run/runner.h"
+
+namespace sim {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const TraceEvent* FirstOf(const std::vector<TraceEvent>& events, const std::function<bool(const TraceEvent&)>& is) {
+  for (const TraceEvent& event : events) {
+    if (is(event)) {
+      return &event;
+    }
+  }
+  return nullptr;
+}
+
+ExpectationOutcome ObserveOne(const Expectation& expectation, const ExpectationResult& checked,
+                              const RunResult& result) {
+  ExpectationOutcome outcome;
+  outcome.held = checked.held;
+  const TraceEvent* first = nullptr;
+  if (const auto* message = std::get_if<MessageExpectation>(&expectation.what)) {
+    first = FirstOf(result.events,
+                    [&](const TraceEvent& event) { return IsExpectedMessage(*message, event, result.names); });
+    if (message->from) {
+      // A random choice shows in who got the sender's first such message.
+      const ObjectId from = result.names.IdOf(message->from->value);
+      const TraceEvent* sent = FirstOf(result.events, [&](const TraceEvent& event) {
+        return event.kind == "message" && event.from == from &&
+               EqualNoCase(event.name.c_str(), message->message.value.c_str());
+      });
+      if (sent != nullptr) {
+        outcome.receiver = result.names.Label(sent->to);
+      }
+    }
+  } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
+    first =
+        FirstOf(result.events, [&](const TraceEvent& event) { return IsExpectedEffect(*effect, event, result.names); });
+  }
+  if (first != nullptr) {
+    outcome.at = first->t;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+RunOutcome Observe(const Level& level, const RunResult& result, std::uint32_t seed) {
+  RunOutcome outcome;
+  outcome.seed = seed;
+  outcome.faults = result.faults;
+  for (std::size_t i = 0; i < level.expectations.size() && i < result.expectations.size(); ++i) {
+    outcome.expectations.push_back(ObserveOne(level.expectations[i], result.expectations[i], result));
+  }
+  return outcome;
+}
+
+std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first,
+                                 std::uint32_t count, std::vector<std::string>& what) {
+  std::vector<RunOutcome> outcomes;
+  outcomes.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    RunOptions options;
+    options.seed = first + i;
+    const RunResult result = RunLevel(level, entry, options);
+    if (i == 0) {
+      what.clear();
+      for (const ExpectationResult& checked : result.expectations) {
+        what.push_back(checked.what);
+      }
+    }
+    outcomes.push_back(Observe(level, result, first + i));
+  }
+  return outcomes;
+}
+
+// {"seed":7,"faults":[],"expect":[[1,601,"VaultDoor #4"],[0,null,""]]}
+std::string OutcomeLine(const RunOutcome& outcome) {
+  Json expectations = Json::array();
+  for (const ExpectationOutcome& expectation : outcome.expectations) {
+    expectations.push_back(
+        Json::array({expectation.held ? 1 : 0, expectation.at ? Json(*expectation.at) : Json(), expectation.receiver}));
+  }
+  return Json{{"seed", outcome.seed}, {"faults", outcome.faults}, {"expect", std::move(expectations)}}.dump();
+}
+
+std::optional<RunOutcome> ParseOutcomeLine(std::string_view line, std::size_t expectations) {
+  const Json json = Json::parse(line, nullptr, false);
+  if (!json.is_object() || !json.contains("seed") || !json["seed"].is_number_unsigned() || !json.contains("faults") ||
+      !json["faults"].is_array() || !json.contains("expect") || !json["expect"].is_array() ||
+      json["expect"].size() != expectations) {
+    return std::nullopt;
+  }
+  RunOutcome outcome;
+  outcome.seed = json["seed"].get<std::uint32_t>();
+  for (const Json& fault : json["faults"]) {
+    if (!fault.is_string()) {
+      return std::nullopt;
+    }
+    outcome.faults.push_back(fault.get<std::string>());
+  }
+  for (const Json& entry : json["expect"]) {
+    if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number_integer() ||
+        !(entry[1].is_null() || entry[1].is_number_integer()) || !entry[2].is_string()) {
+      return std::nullopt;
+    }
+    ExpectationOutcome expectation;
+    expectation.held = entry[0].get<int>() != 0;
+    if (!entry[1].is_null()) {
+      expectation.at = entry[1].get<std::int64_t>();
+    }
+    expectation.receiver = entry[2].get<std::string>();
+    outcome.expectations.push_back(std::move(expectation));
+  }
+  return outcome;
+}
+
+}  // namespace sim

@@ -1,0 +1,45 @@
+// One run of a sweep, reduced to what the sweep's report needs: per
+// expectation whether it held, when what it is about first happened and, for
+// a message from a named sender, which object received the first one.
+// Worker processes pass these on as one JSON line per run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memory_engine/module_entry.h"
+#include "sim/level/level.h"
+#include "sim/run/run_result.h"
+
+namespace sim {
+
+struct ExpectationOutcome {
+  bool held = false;
+  std::optional<std::int64_t> at;  // the first occurrence, anywhere in the run
+  std::string receiver;            // of the sender's first message of that name
+};
+
+struct RunOutcome {
+  std::uint32_t seed = 0;
+  std::vector<ExpectationOutcome> expectations;  // in the order of the file
+  std::vector<std::string> faults;
+};
+
+// The outcome of a finished run; the level's expectations and the result's
+// are in the same order.
+RunOutcome Observe(const Level& level, const RunResult& result, std::uint32_t seed);
+
+// Runs the level with the seeds first, first + 1, ..., count of them; the
+// expectations' words (the same in every run) go to `what`.
+std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first,
+                                 std::uint32_t count, std::vector<std::string>& what);
+
+std::string OutcomeLine(const RunOutcome& outcome);
+// None when the line is not one OutcomeLine writes for `expectations`
+// expectations.
+std::optional<RunOutcome> ParseOutcomeLine(std::string_view line, std::size_t expectations);
+
+}  // namespace sim

@@ -1,0 +1,139 @@
+// Workers on Linux: posix_spawn of /proc/self/exe, their outputs read with
+// poll, so that no worker waits on a full pipe while another is read.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "sim/sweep/sweep_workers.h"
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+
+namespace sim {
+
+namespace {
+
+struct Worker {
+  explicit Worker(std::size_t index) : lines(index) {}
+  pid_t pid = -1;
+  int output = -1;  // the read end of its stdout; -1 once it ended
+  WorkerLines lines;
+};
+
+std::string SelfPath() {
+  std::array<char, 4096> path{};
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : std::string();
+}
+
+bool Start(const std::string& program, const std::vector<std::string>& arguments, Worker& worker, std::string& error) {
+  std::array<int, 2> pipeEnds{};
+  if (pipe2(pipeEnds.data(), O_CLOEXEC) != 0) {
+    error = std::string("no pipe for a worker: ") + std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const int failed = posix_spawn(&worker.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (failed != 0) {
+    close(pipeEnds[0]);
+    error = "a worker (" + program + ") did not start: " + std::strerror(failed);
+    return false;
+  }
+  worker.output = pipeEnds[0];
+  return true;
+}
+
+// Reads every output to its end.
+void Drain(std::vector<Worker>& workers, const WorkerLine& onLine) {
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    std::vector<pollfd> open;
+    std::vector<Worker*> owners;
+    for (Worker& worker : workers) {
+      if (worker.output >= 0) {
+        open.push_back(pollfd{worker.output, POLLIN, 0});
+        owners.push_back(&worker);
+      }
+    }
+    if (open.empty()) {
+      return;
+    }
+    if (poll(open.data(), open.size(), -1) < 0 && errno != EINTR) {
+      return;
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (open[i].revents == 0) {
+        continue;
+      }
+      const ssize_t got = read(open[i].fd, buffer.data(), buffer.size());
+      if (got > 0) {
+        owners[i]->lines.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), onLine);
+      } else if (got == 0 || errno != EINTR) {
+        close(open[i].fd);
+        owners[i]->output = -1;
+        owners[i]->lines.Finish(onLine);
+      }
+    }
+  }
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error) {
+  const std::string program = SelfPath();
+  std::vector<Worker> workers;
+  workers.reserve(arguments.size());
+  bool started = true;
+  for (std::size_t i = 0; i < arguments.size() && started; ++i) {
+    workers.emplace_back(i);
+    started = Start(program, arguments[i], workers[i], error);
+  }
+  Drain(workers, onLine);
+  for (std::size_t i = 0; i < workers.size(); ++i) {
+    if (workers[i].pid < 0) {
+      continue;
+    }
+    const int code = WaitFor(workers[i].pid);
+    if (code != 0 && started) {
+      error = "worker " + std::to_string(i + 1) + " of " + std::to_string(workers.size()) + " ended with exit code " +
+              std::to_string(code);
+      started = false;
+    }
+  }
+  return started;
+}
+
+unsigned ProcessorCount() {
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<unsigned>(count) : 1U;
+}
+
+}  // namespace sim
