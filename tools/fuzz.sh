@@ -8,7 +8,7 @@
 # Beside them, when the native and the Windows builds are there, 5 generated
 # levels a second, from a seed of the time of day, run natively and through
 # the real tolvane.osm under Wine and must give the same traces
-# (tools/compare-generated.sh; its log is build/fuzz/logs/generated.log).
+# (tests/scripts/compare-generated.sh; its log is build/fuzz/logs/generated.log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -48,7 +48,7 @@ module=build/win32/tolvane.osm
 compared=0
 if [ -x "$generator" ] && [ -x "$native_sim" ] && [ -f "$windows_sim" ] && [ -f "$module" ]; then
   # Five seeds a second of the clock: later runs take seeds of their own.
-  tools/compare-generated.sh "$generator" "$native_sim" "$windows_sim" "$module" "$(($(date +%s) * 5 % 4000000000))" \
+  tests/scripts/compare-generated.sh "$generator" "$native_sim" "$windows_sim" "$module" "$(($(date +%s) * 5 % 4000000000))" \
     "$((seconds * 5))" >build/fuzz/logs/generated.log 2>&1 &
   compared=$!
 else

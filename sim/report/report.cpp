@@ -2,8 +2,8 @@
 
 #include <iomanip>
 
+#include "sim/report/json_lines.h"
 #include "sim/text/duration.h"
-#include "sim/text/quoted.h"
 
 namespace sim {
 
@@ -13,37 +13,6 @@ constexpr int kTimeWidth = 13;  // "34min 59.999s"
 
 std::string Place(const std::string& file, SourcePos pos) {
   return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
-}
-
-std::size_t HeldCount(const RunResult& result) {
-  std::size_t held = 0;
-  for (const ExpectationResult& expectation : result.expectations) {
-    held += expectation.held ? 1 : 0;
-  }
-  return held;
-}
-
-// A timer that had not fired when the run ended, with the `until` that lets
-// it fire where a run can reach its moment.
-TraceEvent PendingEvent(const RunResult& result, const memory_engine::TimerInfo& timer) {
-  TraceEvent event;
-  event.t = result.end;
-  event.kind = "pending_timer";
-  event.to = timer.receiver;
-  event.name = timer.name;
-  event.data = timer.data;
-  event.more = {{"timer", timer.handle}, {"due", timer.due}, {"repeating", timer.repeating}};
-  event.text = "still pending at the end: timer #" + std::to_string(timer.handle) + " " + Quoted(timer.name) + " for " +
-               result.names.Label(timer.receiver) + (timer.repeating ? ", repeating, next due at " : ", due at ") +
-               FormatDuration(timer.due);
-  if (timer.due > kLatestTime) {
-    event.text += ", past the latest time a run reaches (" + FormatDuration(kLatestTime) + "), so it never fires";
-  } else if (timer.due > result.end) {
-    const std::string until = FormatDuration(timer.due);
-    event.more["until"] = until;
-    event.text += "; until = " + Quoted(until) + " lets it fire";
-  }
-  return event;
 }
 
 void PrintText(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
@@ -63,9 +32,9 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
         << expectation.account << '\n';
   }
   for (const memory_engine::TimerInfo& timer : result.pending) {
-    out << PendingEvent(result, timer).text << '\n';
+    out << PendingTimerText(result, timer) << '\n';
   }
-  out << HeldCount(result) << " of " << result.expectations.size() << " expectations held";
+  out << result.HeldCount() << " of " << result.expectations.size() << " expectations held";
   if (!result.faults.empty()) {
     out << "; " << result.faults.size() << " problems in the run";
   }
@@ -77,48 +46,10 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
   }
 }
 
-std::string ExpectationJson(const std::string& file, const RunResult& result, const ExpectationResult& expectation) {
-  TraceEvent event;
-  event.t = result.end;
-  event.kind = "expect";
-  event.name = expectation.what;
-  event.more = {{"file", file},
-                {"line", expectation.pos.line},
-                {"column", expectation.pos.column},
-                {"held", expectation.held},
-                {"account", expectation.account}};
-  event.more["window"] = expectation.window
-                             ? nlohmann::ordered_json::array({expectation.window->from, expectation.window->to})
-                             : nlohmann::ordered_json(nullptr);
-  event.more["never"] = expectation.never;
-  return EventJson(event, result.names);
-}
-
-std::string ResultJson(const RunResult& result) {
-  TraceEvent summary;
-  summary.t = result.end;
-  summary.kind = "result";
-  summary.name = result.Passed() ? "passed" : "failed";
-  summary.more = {{"expectations", result.expectations.size()},
-                  {"held", HeldCount(result)},
-                  {"problems", result.faults.size()},
-                  {"pending", result.pending.size()}};
-  return EventJson(summary, result.names);
-}
-
 void PrintJson(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out) {
-  if (!options.quiet) {
-    for (const TraceEvent& event : result.events) {
-      out << EventJson(event, result.names) << '\n';
-    }
+  for (const std::string& line : JsonLines(file, result, !options.quiet)) {
+    out << line << '\n';
   }
-  for (const ExpectationResult& expectation : result.expectations) {
-    out << ExpectationJson(file, result, expectation) << '\n';
-  }
-  for (const memory_engine::TimerInfo& timer : result.pending) {
-    out << EventJson(PendingEvent(result, timer), result.names) << '\n';
-  }
-  out << ResultJson(result) << '\n';
 }
 
 }  // namespace
@@ -129,22 +60,6 @@ void PrintReport(const std::string& file, const RunResult& result, const ReportO
   } else {
     PrintText(file, result, options, out);
   }
-}
-
-std::vector<std::string> JsonLines(const std::string& file, const RunResult& result) {
-  std::vector<std::string> lines;
-  lines.reserve(result.events.size() + result.expectations.size() + result.pending.size() + 1);
-  for (const TraceEvent& event : result.events) {
-    lines.push_back(EventJson(event, result.names));
-  }
-  for (const ExpectationResult& expectation : result.expectations) {
-    lines.push_back(ExpectationJson(file, result, expectation));
-  }
-  for (const memory_engine::TimerInfo& timer : result.pending) {
-    lines.push_back(EventJson(PendingEvent(result, timer), result.names));
-  }
-  lines.push_back(ResultJson(result));
-  return lines;
 }
 
 }  // namespace sim

@@ -4,7 +4,6 @@
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "sim/run/run_result.h"
 
@@ -16,10 +15,5 @@ struct ReportOptions {
 };
 
 void PrintReport(const std::string& file, const RunResult& result, const ReportOptions& options, std::ostream& out);
-
-// The lines `--json` prints (without `--quiet`): every event, one line per
-// expectation, one per timer still pending, then the result; without their
-// line ends.
-std::vector<std::string> JsonLines(const std::string& file, const RunResult& result);
 
 }  // namespace sim

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "sim/report/report.h"
+#include "sim/report/json_lines.h"
 #include "sim/report/timeline_template.h"  // generated from sim/report/html/
 
 namespace sim {

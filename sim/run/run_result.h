@@ -34,6 +34,14 @@ struct RunResult {
   // When a run-away stopped the run before `end`: the clock's time then.
   std::optional<std::int64_t> stoppedAt;
 
+  std::size_t HeldCount() const {
+    std::size_t held = 0;
+    for (const ExpectationResult& result : expectations) {
+      held += result.held ? 1 : 0;
+    }
+    return held;
+  }
+
   bool Passed() const {
     if (!faults.empty()) {
       return false;

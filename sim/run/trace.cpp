@@ -178,39 +178,4 @@ void AppendEffects(const memory_engine::Engine& engine, std::size_t from, std::i
   }
 }
 
-ordered_json ValueJson(const Value& value) {
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    return *i;
-  }
-  if (const auto* f = std::get_if<float>(&value)) {
-    return static_cast<double>(*f);
-  }
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    return *text;
-  }
-  if (const auto* v = std::get_if<memory_engine::Vector3>(&value)) {
-    return ordered_json::array({static_cast<double>(v->x), static_cast<double>(v->y), static_cast<double>(v->z)});
-  }
-  return nullptr;
-}
-
-std::string EventJson(const TraceEvent& event, const ObjectNames& names) {
-  ordered_json line;
-  line["t"] = event.t;
-  line["depth"] = event.depth;
-  line["kind"] = event.kind;
-  line["from"] = names.NameOf(event.from);
-  line["from_id"] = event.from;
-  line["to"] = names.NameOf(event.to);
-  line["to_id"] = event.to;
-  line["name"] = event.name;
-  line["data"] = ValueJson(event.data);
-  for (const auto& [key, value] : event.more.items()) {
-    line[key] = value;
-  }
-  line["text"] = event.text;
-  // Texts from scripts and levels may hold any bytes; never fail on them.
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 }  // namespace sim

@@ -1,5 +1,6 @@
 // The trace of a run: one event per thing that happened, in time order, each
-// as JSON fields and as a line a designer reads.
+// with its fields for JSON (sim/report/json_lines.h) and the line a designer
+// reads.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +31,5 @@ struct TraceEvent {        // NOLINT(bugprone-exception-escape)
 // is added to every entry's depth (1 under a step).
 void AppendEffects(const memory_engine::Engine& engine, std::size_t from, std::int32_t depthOffset,
                    const ObjectNames& names, std::vector<TraceEvent>& events);
-
-// A value as JSON: null, an integer, a number, a text or [x, y, z].
-nlohmann::ordered_json ValueJson(const memory_engine::Value& value);
-
-// One line of JSON, fields t, depth, kind, from, from_id, to, to_id, name,
-// data, then the kind's own, then text (the readable line).
-std::string EventJson(const TraceEvent& event, const ObjectNames& names);
 
 }  // namespace sim

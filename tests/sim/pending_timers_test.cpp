@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/report/json_lines.h"
 #include "sim/report/report.h"
 #include "sim/text/duration.h"
 #include "tests/sim/run_support.h"

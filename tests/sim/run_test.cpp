@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "sim/report/json_lines.h"
 #include "sim/report/report.h"
 #include "tests/sim/run_support.h"
 

@@ -14,6 +14,7 @@
 #include "module/script_module.h"
 #include "sim/catalog/script_catalog.h"
 #include "sim/level/level_reader.h"
+#include "sim/report/json_lines.h"
 #include "sim/run/runner.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "sim/report/report.h"
+#include "sim/report/json_lines.h"
 #include "tests/sim/run_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/level/event_kinds.h"
-#include "sim/report/report.h"
+#include "sim/report/json_lines.h"
 #include "tests/sim/run_support.h"
 
 namespace {

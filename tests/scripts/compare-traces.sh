@@ -15,10 +15,7 @@ native=$1
 windows=$2
 module=$3
 shift 3
-here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/two_builds.sh"
 
 # One batch of levels in one run of each build. The traces follow one
 # another, each after a line {"level":FILE}.
@@ -26,7 +23,7 @@ compare_batch() {
   # The lint's warnings would drown what is compared.
   "$native" run "$@" --json >"$work/native.json" 2>"$work/native.err"
   local native_exit=$?
-  "$here/run-under-wine.sh" "$windows" --module "$module" run "$@" --json >"$work/windows.json" 2>"$work/wine.err"
+  in_wine run "$@" --json >"$work/windows.json" 2>"$work/wine.err"
   local windows_exit=$?
   if [ "$native_exit" -ne 0 ] || [ "$windows_exit" -ne 0 ]; then
     echo "FAILED: $# levels from $1 exit $native_exit natively and $windows_exit under Wine"
@@ -53,8 +50,7 @@ if [ "$together" -eq 1 ]; then
   for ((first = 0; first < ${#levels[@]}; first += batch)); do
     compare_batch "${levels[@]:first:batch}"
   done
-  echo "$failures failed"
-  [ "$failures" -eq 0 ]
+  compare_summary
   exit
 fi
 
@@ -62,24 +58,14 @@ for level in "$@"; do
   name=$(basename "$level" .toml)
   "$native" run "$level" --json --html "$work/$name.native.html" >"$work/$name.native.json"
   native_exit=$?
-  "$here/run-under-wine.sh" "$windows" --module "$module" run "$level" --json --html "$work/$name.windows.html" \
-    >"$work/$name.windows.json" 2>"$work/$name.wine.err"
+  in_wine run "$level" --json --html "$work/$name.windows.html" >"$work/$name.windows.json" 2>"$work/$name.wine.err"
   windows_exit=$?
   if [ "$native_exit" -ne 0 ] || [ "$windows_exit" -ne 0 ]; then
     echo "FAILED: $level exits $native_exit natively and $windows_exit under Wine"
     cat "$work/$name.wine.err"
     failures=$((failures + 1))
-  elif ! cmp -s "$work/$name.native.json" "$work/$name.windows.json"; then
-    echo "FAILED: $level: the traces differ"
-    diff "$work/$name.native.json" "$work/$name.windows.json" | head -20
-    failures=$((failures + 1))
-  elif ! cmp -s "$work/$name.native.html" "$work/$name.windows.html"; then
-    echo "FAILED: $level: the timeline pages differ"
-    cmp "$work/$name.native.html" "$work/$name.windows.html"
-    failures=$((failures + 1))
-  else
+  elif same_outputs "$level" traces "timeline pages"; then
     echo "ok: $level passes with the same $(wc -l <"$work/$name.native.json")-line trace and timeline page in both builds"
   fi
 done
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+compare_summary

@@ -3,7 +3,7 @@
 # new files that git does not track yet aside. Exits 77 (skipped) outside a
 # git work tree, where there is nothing to compare with.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 if ! command -v git >/dev/null 2>&1 || ! top=$(git rev-parse --show-toplevel 2>/dev/null) || ! [ "$top" -ef . ]; then
   echo "check-source-files: not a git work tree, nothing to compare with"
   exit 77

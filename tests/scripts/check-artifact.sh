@@ -13,18 +13,7 @@ fi
 artifact=$1
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
 objcopy=${OBJCOPY:-i686-w64-mingw32-objcopy}
-passed=0
-failed=0
-
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-    passed=$((passed + 1))
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failed=$((failed + 1))
-  fi
-}
+. "$(dirname "$0")/check_values.sh"
 
 # The checks only read the file: the release packs it as it was built.
 digest_before=$(sha256sum <"$artifact")
@@ -75,5 +64,4 @@ fi
 
 check "the checks left the file as it was" "$digest_before" "$(sha256sum <"$artifact")"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+check_summary

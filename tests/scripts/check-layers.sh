@@ -11,7 +11,7 @@
 # where lint and run never include each other.
 # Lists every include that breaks a rule and fails when there is one.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 failed=0
 # Folders whose files may not include from these folders, one rule a line.

@@ -6,7 +6,7 @@
 # them (tools/release.sh must have run).
 # Usage: check-reproducible.sh
 set -uo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$top/build/win32/CMakeCache.txt")
 name=tolvane-$version-win32
 if [ ! -f "$top/build/release/$name.zip" ]; then

@@ -16,21 +16,10 @@ fi
 zip=$(realpath "$1")
 version=$2
 native=$(realpath "$3")
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane release check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-    passed=$((passed + 1))
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failed=$((failed + 1))
-  fi
-}
+. "$(dirname "$0")/check_values.sh"
 
 prefix="$work/wine prefix"
 folder='Levels Folder\tolvane'
@@ -81,5 +70,4 @@ for level in $examples; do
     "$(sed "s|\"examples\\\\\\\\$name\"|\"examples/$name\"|g" "$work/$name.json")"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+check_summary
