@@ -5,8 +5,9 @@
 #   examples/*.toml, tests/sim/lint/*.toml or tests/sim/lint/clean/*.toml;
 # - a ```text block of docs/levels.md or docs/lint.md is the simulator's
 #   output on the level its lines name: every line must be a line of
-#   `tolvane-sim lint` (for the lint's levels) or `tolvane-sim run` (else) on
-#   it. A line naming a file that is not in the tree is a text the tests'
+#   `tolvane-sim lint` (for the lint's levels), `tolvane-sim run --force`
+#   (for the levels run despite their lint errors) or `tolvane-sim run`
+#   (else) on it. A line naming a file that is not in the tree is a text the tests'
 #   own broken levels expect, and must be in a test's source. (The sweeps
 #   document's outputs are checked by tests/sim/sweep_docs_test.sh.)
 # Usage: check-doc-snippets.sh TOLVANE_SIM
@@ -24,6 +25,7 @@ run_once() {  # the simulator's output on a level, in outputs[LEVEL]
   if [ -z "${outputs[$1]+set}" ]; then
     case "$1" in
       tests/sim/lint/*) outputs[$1]=$("$sim" lint "$1" 2>&1) ;;
+      tests/sim/levels/forced/*) outputs[$1]=$("$sim" run --force "$1" 2>&1) ;;
       *) outputs[$1]=$("$sim" run "$1" 2>&1) ;;
     esac
   fi
