@@ -2,7 +2,8 @@
 # Every snippet in the documents is part of what the tests run, so the
 # documents cannot drift from what the simulator does:
 # - a ```toml block of README.md or docs/*.md must be found in an
-#   examples/*.toml, tests/sim/lint/*.toml or tests/sim/lint/clean/*.toml;
+#   examples/*.toml, tests/sim/lint/*.toml, tests/sim/lint/clean/*.toml or
+#   tests/sim/levels/ level (its forced/ folder included);
 # - a ```text block of docs/levels.md or docs/lint.md is the simulator's
 #   output on the level its lines name: every line must be a line of
 #   `tolvane-sim lint` (for the lint's levels), `tolvane-sim run --force`
@@ -82,7 +83,8 @@ for doc in README.md docs/*.md; do
       inside=0
       snippets=$((snippets + 1))
       found=0
-      for example in examples/*.toml tests/sim/lint/*.toml tests/sim/lint/clean/*.toml; do
+      for example in examples/*.toml tests/sim/lint/*.toml tests/sim/lint/clean/*.toml tests/sim/levels/*.toml \
+        tests/sim/levels/forced/*.toml; do
         content=$(cat "$example")
         if [[ "$content" == *"$block"* ]]; then
           found=1
