@@ -19,7 +19,8 @@ void Core::WriteProperty(ObjectId object, const std::string& property, std::opti
   if (!lockProperty) {
     return;
   }
-  const bool isLocked = IntegerOf(value.value_or(Value{})) != 0;
+  // A removed lock may leave the one the object inherits.
+  const bool isLocked = IntegerOf(world.Property(object, property.c_str()).value_or(Value{})) != 0;
   if (isLocked != wasLocked) {
     Notify(object, isLocked ? "NowLocked" : "NowUnlocked");
   }

@@ -50,7 +50,11 @@
 // - World: objects with positive ids, archetypes and metaproperties with
 //   negative ids; names (FindNamed); DescendsFrom holds for the object itself,
 //   its archetype chain and the metaproperties on any of them. Properties by
-//   name with any value ("DesignNote" a string, "Locked" an integer);
+//   name with any value ("DesignNote" a string, "Locked" an integer); an
+//   object without a property of its own has its metaproperties' (in the
+//   order attached), else its archetype chain's, nearest first, each of those
+//   inheriting likewise: HasProperty, ReadProperty, TestLocked and
+//   Property() answer so, WriteProperty writes the object's own;
 //   ReadProperty hands out strings as allocator blocks the caller frees. A
 //   change of "Locked" between zero and nonzero, by WriteProperty or by the
 //   test, delivers "NowLocked" or "NowUnlocked" to the object (sender 0).

@@ -1,5 +1,6 @@
 #include "memory_engine/world.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace memory_engine {
@@ -100,24 +101,54 @@ bool World::DescendsFrom(ObjectId object, ObjectId archetype) const {
 
 bool World::AttachMetaproperty(ObjectId object, ObjectId metaproperty) {
   const auto found = objects.find(object);
-  if (found == objects.end() || !IsMetaproperty(metaproperty)) {
+  if (found == objects.end() || !IsMetaproperty(metaproperty) || HasMetaproperty(object, metaproperty)) {
     return false;
   }
-  return found->second.metaproperties.insert(metaproperty).second;
+  found->second.metaproperties.push_back(metaproperty);
+  return true;
 }
 
 bool World::DetachMetaproperty(ObjectId object, ObjectId metaproperty) {
   const auto found = objects.find(object);
-  return found != objects.end() && found->second.metaproperties.erase(metaproperty) != 0;
+  if (found == objects.end()) {
+    return false;
+  }
+  auto& attached = found->second.metaproperties;
+  const auto at = std::find(attached.begin(), attached.end(), metaproperty);
+  if (at == attached.end()) {
+    return false;
+  }
+  attached.erase(at);
+  return true;
 }
 
 bool World::HasMetaproperty(ObjectId object, ObjectId metaproperty) const {
   const auto found = objects.find(object);
-  return found != objects.end() && found->second.metaproperties.count(metaproperty) != 0;
+  return found != objects.end() && std::find(found->second.metaproperties.begin(), found->second.metaproperties.end(),
+                                             metaproperty) != found->second.metaproperties.end();
+}
+
+const Value* World::Inherited(ObjectId object, const char* property, int depth) const {
+  if (object == 0 || depth > kMaxInheritanceDepth) {
+    return nullptr;
+  }
+  if (const Value* own = properties.Find(object, property)) {
+    return own;
+  }
+  const auto found = objects.find(object);
+  if (found == objects.end()) {
+    return nullptr;
+  }
+  for (const ObjectId metaproperty : found->second.metaproperties) {
+    if (const Value* value = Inherited(metaproperty, property, depth + 1)) {
+      return value;
+    }
+  }
+  return Inherited(found->second.archetype, property, depth + 1);
 }
 
 std::optional<Value> World::Property(ObjectId object, const char* property) const {
-  const Value* value = properties.Find(object, property);
+  const Value* value = Inherited(object, property, 0);
   if (value == nullptr) {
     return std::nullopt;
   }

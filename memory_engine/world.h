@@ -5,9 +5,9 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/services.h"
 #include "memory_engine/no_case.h"
@@ -36,6 +36,8 @@ public:
   bool DetachMetaproperty(ObjectId object, ObjectId metaproperty);
   bool HasMetaproperty(ObjectId object, ObjectId metaproperty) const;
 
+  // The object's own value, else its metaproperties' in the order they were
+  // attached, else its archetype's, nearest first, as properties inherit.
   std::optional<Value> Property(ObjectId object, const char* property) const;
   void SetProperty(ObjectId object, const char* property, Value value) {
     properties.Set(object, property, std::move(value));
@@ -54,11 +56,12 @@ private:
     std::string name;
     ObjectId archetype = 0;
     bool metaproperty = false;
-    std::set<ObjectId> metaproperties;
+    std::vector<ObjectId> metaproperties;  // in the order attached
   };
 
   void Add(ObjectId id, const std::string& name, ObjectId archetype, bool metaproperty);
   bool Inherits(ObjectId object, ObjectId archetype, int depth) const;
+  const Value* Inherited(ObjectId object, const char* property, int depth) const;
 
   std::map<ObjectId, Object> objects;
   NoCaseMap<ObjectId> byName;  // named objects only

@@ -34,6 +34,7 @@ struct RunCommand {
   std::string html;  // where to write the timeline page, if anywhere
   bool json = false;
   bool quiet = false;
+  bool force = false;  // run despite the lint's errors
 };
 
 struct LintCommand {
@@ -78,7 +79,8 @@ int Run(const RunCommand& command, const std::string& file, const std::optional<
   sim::Diagnostics diagnostics(file);
   const auto level = ReadAndLint(file, diagnostics);
   sim::Print(diagnostics, std::cerr);
-  if (!level || diagnostics.HasErrors()) {
+  // A level that was read runs with --force whatever the lint found.
+  if (!level || (diagnostics.HasErrors() && !command.force)) {
     return kCannotRun;
   }
   // The page's file is opened before the run: a path that cannot be written
@@ -131,7 +133,7 @@ int Sweep(const SweepCommand& command, const std::string& modulePath) {
   if (!command.options.worker) {
     sim::Print(diagnostics, std::cerr);
   }
-  if (!level || diagnostics.HasErrors()) {
+  if (!level || (diagnostics.HasErrors() && !command.options.force)) {
     return kCannotRun;
   }
   sim::SweepOptions options = command.options;
@@ -187,6 +189,8 @@ int Main(int argc, char** argv) {
   runCommand->add_flag("--json", run.json, "print the trace as JSON lines");
   runCommand->add_flag("--quiet", run.quiet, "print only the expectations' results");
   runCommand->add_option("--html", run.html, "also write the run as a timeline page, one self-contained HTML file");
+  runCommand->add_flag("--force", run.force,
+                       "run a level despite the lint's errors, to see what the game does with it");
   runCommand->fallthrough();
 
   LintCommand lint;
@@ -209,6 +213,8 @@ int Main(int argc, char** argv) {
                            "also write the report as a page, one self-contained HTML file");
   sweepCommand->add_option("--min-rate", sweep.options.minRate,
                            "pass when each expectation held in at least this share of the runs (0.95 or 95%)");
+  sweepCommand->add_flag("--force", sweep.options.force,
+                         "sweep a level despite the lint's errors, to see what the game does with it");
   sweepCommand->add_flag("--worker", sweep.options.worker)->group("");  // the part of one worker process
   sweepCommand->fallthrough();
 

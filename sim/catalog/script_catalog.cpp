@@ -9,7 +9,8 @@ namespace {
 using D = LinkDirection;
 using R = SendRoute;
 
-const LookupUse kDesignNote{"property", "DesignNote", 0, "this object's design note, for its parameters", {}};
+const LookupUse kDesignNote{
+    "property", "DesignNote", 0, "this object's design note, or the nearest it inherits, for its parameters", {}};
 
 LinkUse Link(std::string flavor, LinkDirection direction, std::string meaning, std::string data = {}) {
   LinkUse link;

@@ -38,6 +38,9 @@ void Section(std::ostream& out, const char* heading, const std::vector<T>& entri
 void PrintScripts(std::ostream& out) {
   out << "Attach a script with scripts = [\"Name\"] on an [[object]]; give it parameters with\n"
          "note = \"key=value;key=value\". A value written as $name reads the quest variable of that name.\n"
+         "Scripts and notes on an [[archetype]] or [[metaproperty]] are inherited by the objects below it:\n"
+         "an object runs its own scripts, then its metaproperties', then its archetypes', each once, and\n"
+         "reads its own note, else the nearest one it inherits.\n"
          "Names of messages, note keys and link data are read without regard to letter case.\n\n";
   for (const ScriptDescription& script : ScriptCatalog()) {
     out << script.name << "\n  " << script.purpose << "\n";

@@ -15,29 +15,50 @@
 
 namespace sim {
 
-struct ArchetypeDecl {
-  Located<std::string> name;
-  std::optional<Located<std::string>> parent;
-  std::optional<Located<std::int32_t>> id;  // negative, fixed
-  SourcePos pos;
-};
-
 struct PropertyDecl {
   Located<std::string> name;
   Located<memory_engine::Value> value;
 };
 
+// What an object, archetype or metaproperty is given itself, as written;
+// objects inherit the scripts and properties of archetypes and
+// metaproperties (sim/level/inheritance.h).
+struct Carried {
+  std::vector<Located<std::string>> scripts;
+  std::optional<Located<std::string>> note;
+  std::vector<PropertyDecl> properties;
+  std::optional<Located<bool>> inheritScripts;  // false: no scripts from above it
+};
+
+struct ArchetypeDecl {
+  Located<std::string> name;
+  std::optional<Located<std::string>> parent;
+  std::optional<Located<std::int32_t>> id;  // negative, fixed
+  Carried own;
+  SourcePos pos;
+};
+
+// Written in the list `metaproperties` (a name alone) or as a table.
+struct MetapropertyDecl {
+  Located<std::string> name;
+  Carried own;
+  SourcePos pos;
+};
+
 struct ObjectDecl {
   Located<std::string> name;
   std::optional<Located<std::string>> archetype;
-  std::vector<Located<std::string>> scripts;
-  std::optional<Located<std::string>> note;
+  Carried own;
   std::optional<Located<bool>> locked;
   std::optional<Located<std::string>> door;  // "closed" or "open"
   std::vector<Located<std::string>> contains;
   std::vector<Located<std::string>> metaproperties;
-  std::vector<PropertyDecl> properties;
   SourcePos pos;
+  // Found once the level is read, from `own` and what the object inherits:
+  // the scripts that run on it, each once, in the order they get messages,
+  // and its design note, where that is written.
+  std::vector<Located<std::string>> scripts;
+  std::optional<Located<std::string>> note;
 };
 
 struct LinkDecl {
@@ -200,7 +221,7 @@ struct Level {
   std::optional<std::uint32_t> seed;
   std::optional<std::int64_t> until;
   std::vector<QuestVarDecl> quest;
-  std::vector<Located<std::string>> metaproperties;  // declared without an object that carries them
+  std::vector<MetapropertyDecl> metaproperties;  // declared without an object that carries them
   std::vector<ArchetypeDecl> archetypes;
   std::vector<ObjectDecl> objects;
   std::vector<LinkDecl> links;

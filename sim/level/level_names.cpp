@@ -6,8 +6,8 @@ LevelNames::LevelNames(const Level& level) {
   for (std::size_t at = 0; at < level.archetypes.size(); ++at) {
     Define(level.archetypes[at].name, NameKind::Archetype, at);
   }
-  for (const auto& metaproperty : level.metaproperties) {
-    Define(metaproperty, NameKind::Metaproperty, std::nullopt);
+  for (std::size_t at = 0; at < level.metaproperties.size(); ++at) {
+    Define(level.metaproperties[at].name, NameKind::Metaproperty, at);
   }
   for (std::size_t at = 0; at < level.objects.size(); ++at) {
     Define(level.objects[at].name, NameKind::Object, at);
@@ -49,6 +49,13 @@ const ArchetypeDecl* LevelNames::Archetype(const Level& level, std::string_view 
   const LevelName* found = Find(name);
   return found != nullptr && found->kind == NameKind::Archetype && found->declaration
              ? &level.archetypes.at(*found->declaration)
+             : nullptr;
+}
+
+const MetapropertyDecl* LevelNames::Metaproperty(const Level& level, std::string_view name) const {
+  const LevelName* found = Find(name);
+  return found != nullptr && found->kind == NameKind::Metaproperty && found->declaration
+             ? &level.metaproperties.at(*found->declaration)
              : nullptr;
 }
 

@@ -21,8 +21,8 @@ struct LevelName {
   NameKind kind = NameKind::Object;
   SourcePos pos;           // where it is defined, or first mentioned
   std::size_t number = 0;  // 0, 1, ... in the order the names were found
-  // In level.objects or level.archetypes; none for an archetype only
-  // mentioned and for metaproperties.
+  // In level.objects, level.archetypes or level.metaproperties; none for an
+  // archetype or metaproperty only mentioned.
   std::optional<std::size_t> declaration;
   std::vector<std::size_t> linksFrom;  // in level.links, in file order
   std::vector<std::size_t> linksTo;
@@ -47,9 +47,11 @@ public:
 
   // Null when the level has no such name.
   const LevelName* Find(std::string_view name) const;
-  // Null when the level declares no object, or archetype, of that name.
+  // Null when the level declares no object, archetype or metaproperty of
+  // that name.
   const ObjectDecl* Object(const Level& level, std::string_view name) const;
   const ArchetypeDecl* Archetype(const Level& level, std::string_view name) const;
+  const MetapropertyDecl* Metaproperty(const Level& level, std::string_view name) const;
   // Every name, as first written, in the order of names.
   const NameMap<LevelName>& All() const { return names; }
   const std::vector<NameClash>& Clashes() const { return clashes; }

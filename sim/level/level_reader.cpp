@@ -7,6 +7,7 @@
 
 #include "sim/level/door_states.h"
 #include "sim/level/expect_kinds.h"
+#include "sim/level/inheritance.h"
 #include "sim/level/level_names.h"
 #include "sim/level/level_references.h"
 #include "sim/level/step_kinds.h"
@@ -76,17 +77,21 @@ public:
 
   void Read(const toml::table& root) {
     Fields top(root, "the level", diagnostics);
-    top.Allow({"seed", "until", "metaproperties", "quest", "archetype", "object", "link", "step", "expect"});
+    top.Allow(
+        {"seed", "until", "metaproperties", "metaproperty", "quest", "archetype", "object", "link", "step", "expect"});
     if (const auto seed = top.Int32("seed")) {
       level.seed = static_cast<std::uint32_t>(seed->value);
     }
     if (const auto until = top.Time("until")) {
       level.until = until->value;
     }
-    level.metaproperties = top.TextList("metaproperties");
+    for (auto& name : top.TextList("metaproperties")) {
+      level.metaproperties.push_back(MetapropertyDecl{name, {}, name.pos});
+    }
     if (const toml::table* quest = top.Table("quest")) {
       level.quest = ReadQuestVars(*quest, diagnostics);
     }
+    EachTable(root, "metaproperty", [&](Fields& fields) { ReadMetaproperty(fields); });
     EachTable(root, "archetype", [&](Fields& fields) { ReadArchetype(fields); });
     EachTable(root, "object", [&](Fields& fields) { ReadObject(fields); });
     EachTable(root, "link", [&](Fields& fields) { ReadLink(fields); });
@@ -113,13 +118,43 @@ private:
     }
   }
 
+  // The keys objects, archetypes and metaproperties share.
+  Carried ReadCarried(Fields& fields) {
+    Carried carried;
+    carried.scripts = fields.TextList("scripts");
+    carried.note = fields.Text("note");
+    carried.inheritScripts = fields.Bool("inherit_scripts");
+    if (const toml::table* properties = fields.Table("properties")) {
+      for (const auto& [key, node] : *properties) {
+        const std::string property(key.str());
+        if (auto value = ReadValue(node, property, diagnostics)) {
+          carried.properties.push_back(PropertyDecl{{property, PosOf(key.source())}, std::move(*value)});
+        }
+      }
+    }
+    return carried;
+  }
+
+  void ReadMetaproperty(Fields& fields) {
+    fields.Allow({"name", "scripts", "note", "properties", "inherit_scripts"});
+    MetapropertyDecl metaproperty;
+    metaproperty.pos = fields.Pos();
+    const auto name = fields.Text("name", true);
+    metaproperty.own = ReadCarried(fields);
+    if (name) {
+      metaproperty.name = *name;
+      level.metaproperties.push_back(std::move(metaproperty));
+    }
+  }
+
   void ReadArchetype(Fields& fields) {
-    fields.Allow({"name", "parent", "id"});
+    fields.Allow({"name", "parent", "id", "scripts", "note", "properties", "inherit_scripts"});
     ArchetypeDecl archetype;
     archetype.pos = fields.Pos();
     const auto name = fields.Text("name", true);
     archetype.parent = fields.Text("parent");
     archetype.id = fields.Int32("id");
+    archetype.own = ReadCarried(fields);
     if (archetype.id && archetype.id->value >= 0) {
       diagnostics.Error(archetype.id->pos, "archetype ids are negative; write e.g. id = -59");
       return;
@@ -131,14 +166,13 @@ private:
   }
 
   void ReadObject(Fields& fields) {
-    fields.Allow(
-        {"name", "archetype", "scripts", "note", "locked", "door", "contains", "metaproperties", "properties"});
+    fields.Allow({"name", "archetype", "scripts", "note", "locked", "door", "contains", "metaproperties", "properties",
+                  "inherit_scripts"});
     ObjectDecl object;
     object.pos = fields.Pos();
     const auto name = fields.Text("name", true);
     object.archetype = fields.Text("archetype");
-    object.scripts = fields.TextList("scripts");
-    object.note = fields.Text("note");
+    object.own = ReadCarried(fields);
     object.locked = fields.Bool("locked");
     object.door = fields.Text("door");
     if (object.door && !(DoorStateNamed(object.door->value) && AtRest(*DoorStateNamed(object.door->value)))) {
@@ -146,14 +180,6 @@ private:
     }
     object.contains = fields.TextList("contains");
     object.metaproperties = fields.TextList("metaproperties");
-    if (const toml::table* properties = fields.Table("properties")) {
-      for (const auto& [key, node] : *properties) {
-        const std::string property(key.str());
-        if (auto value = ReadValue(node, property, diagnostics)) {
-          object.properties.push_back(PropertyDecl{{property, PosOf(key.source())}, std::move(*value)});
-        }
-      }
-    }
     if (name) {
       object.name = *name;
       level.objects.push_back(std::move(object));
@@ -238,6 +264,7 @@ std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
   if (diagnostics.HasErrors()) {
     return std::nullopt;
   }
+  Inherit(level);
   return level;
 }
 

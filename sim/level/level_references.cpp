@@ -105,8 +105,8 @@ private:
 const std::vector<NameKind> kObject = {NameKind::Object};
 const std::vector<NameKind> kAnything = {NameKind::Object, NameKind::Archetype, NameKind::Metaproperty};
 
-void CheckScripts(const ObjectDecl& object, const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
-  for (const auto& script : object.scripts) {
+void CheckScripts(const Carried& carried, const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
+  for (const auto& script : carried.scripts) {
     bool known = false;
     for (const std::string& name : scriptNames) {
       known = known || EqualNoCase(name.c_str(), script.value.c_str());
@@ -186,9 +186,15 @@ void CheckReferences(const Level& level, const std::vector<std::string>& scriptN
   for (const NameClash& clash : level.names->Clashes()) {
     names.Report(clash);
   }
+  for (const ArchetypeDecl& archetype : level.archetypes) {
+    CheckScripts(archetype.own, scriptNames, diagnostics);
+  }
+  for (const MetapropertyDecl& metaproperty : level.metaproperties) {
+    CheckScripts(metaproperty.own, scriptNames, diagnostics);
+  }
   NameMap<SourcePos> contained;
   for (const ObjectDecl& object : level.objects) {
-    CheckScripts(object, scriptNames, diagnostics);
+    CheckScripts(object.own, scriptNames, diagnostics);
     for (const auto& item : object.contains) {
       names.Use(item, "contains", kObject);
       if (!contained.emplace(item.value, item.pos).second) {

@@ -28,8 +28,8 @@ using nlohmann::ordered_json;
 // the scripts on each object.
 ordered_json LevelJson(const std::string& file, const Level& level, const RunResult& result) {
   std::set<ObjectId> metaproperties;
-  for (const auto& name : level.metaproperties) {
-    metaproperties.insert(result.names.IdOf(name.value));
+  for (const MetapropertyDecl& metaproperty : level.metaproperties) {
+    metaproperties.insert(result.names.IdOf(metaproperty.name.value));
   }
   ordered_json objects = ordered_json::array();
   for (const ObjectDecl& object : level.objects) {

@@ -33,8 +33,11 @@ public:
         Archetype(object.archetype->value);
       }
     }
-    for (const auto& metaproperty : level.metaproperties) {
-      Metaproperty(metaproperty.value);
+    for (const MetapropertyDecl& metaproperty : level.metaproperties) {
+      Give(Metaproperty(metaproperty.name.value), metaproperty.own);
+    }
+    for (const ArchetypeDecl& archetype : level.archetypes) {
+      Give(names.IdOf(archetype.name.value), archetype.own);
     }
     for (const ObjectDecl& object : level.objects) {
       const ObjectId archetype = object.archetype ? names.IdOf(object.archetype->value) : 0;
@@ -79,14 +82,19 @@ private:
     return id;
   }
 
-  void Furnish(const ObjectDecl& object) {
-    const ObjectId id = names.IdOf(object.name.value);
-    if (object.note) {
-      engine.SetDesignNote(id, object.note->value);
+  // Its own note and properties; objects inherit the others' from the engine.
+  void Give(ObjectId id, const Carried& own) {
+    if (own.note) {
+      engine.SetDesignNote(id, own.note->value);
     }
-    for (const PropertyDecl& property : object.properties) {
+    for (const PropertyDecl& property : own.properties) {
       engine.SetProperty(id, property.name.value, property.value.value);
     }
+  }
+
+  void Furnish(const ObjectDecl& object) {
+    const ObjectId id = names.IdOf(object.name.value);
+    Give(id, object.own);
     if (object.locked) {
       engine.SetLocked(id, object.locked->value);
     }

@@ -108,6 +108,9 @@ std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, co
           std::string("--first-seed"), std::to_string(firstSeed + begin)}) {
       words.push_back(word);
     }
+    if (options.force) {
+      words.emplace_back("--force");
+    }
     arguments.push_back(std::move(words));
     shares.push_back(end - begin);
   }
@@ -187,7 +190,8 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   if (!runs) {
     return kCannotRun;
   }
-  const SweepSummary summary = Summarise(file, level, runs->outcomes, runs->what, firstSeed, minRate);
+  SweepSummary summary = Summarise(file, level, runs->outcomes, runs->what, firstSeed, minRate);
+  summary.forced = options.force;
   if (options.json) {
     std::cout << SweepJson(summary).dump(2) << '\n';
   } else {

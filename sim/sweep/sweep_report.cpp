@@ -65,10 +65,10 @@ ExpectationSummary SummariseOne(const Expectation& expectation, std::size_t inde
 
 double Fraction(Rate rate) { return rate.basisPoints / 10000.0; }
 
-Json SeedsJson(const std::string& file, const std::vector<std::uint32_t>& seeds) {
+Json SeedsJson(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds) {
   Json commands = Json::array();
   for (const std::uint32_t seed : seeds) {
-    commands.push_back(Json{{"seed", seed}, {"command", RunCommandFor(file, seed)}});
+    commands.push_back(Json{{"seed", seed}, {"command", RunCommandFor(summary.file, seed, summary.forced)}});
   }
   return commands;
 }
@@ -115,7 +115,7 @@ void PrintTimes(const Distribution& times, std::ostream& out) {
   }
 }
 
-void PrintSeeds(const std::string& file, const std::vector<std::uint32_t>& seeds, std::uint64_t runs,
+void PrintSeeds(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds, std::uint64_t runs,
                 const std::string& lead, std::ostream& out) {
   if (runs == 0) {
     return;
@@ -123,7 +123,7 @@ void PrintSeeds(const std::string& file, const std::vector<std::uint32_t>& seeds
   out << "  " << lead << ' ' << runs << (runs == 1 ? " run" : " runs")
       << (runs > seeds.size() ? "; the first " + std::to_string(seeds.size()) + ":" : ":") << '\n';
   for (const std::uint32_t seed : seeds) {
-    out << "    " << RunCommandFor(file, seed) << '\n';
+    out << "    " << RunCommandFor(summary.file, seed, summary.forced) << '\n';
   }
 }
 
@@ -138,9 +138,10 @@ std::string PercentText(Rate rate) {
   return std::to_string(whole) + "." + (hundredths < 10 ? "0" : "") + std::to_string(hundredths) + "%";
 }
 
-std::string RunCommandFor(const std::string& file, std::uint32_t seed) {
+std::string RunCommandFor(const std::string& file, std::uint32_t seed, bool forced) {
   const bool plain = file.find_first_of(" \t\"'$&;|<>()*?`\\") == std::string::npos;
-  return "tolvane-sim run " + (plain ? file : "'" + file + "'") + " --seed " + std::to_string(seed);
+  return "tolvane-sim run " + (plain ? file : "'" + file + "'") + " --seed " + std::to_string(seed) +
+         (forced ? " --force" : "");
 }
 
 SweepSummary Summarise(const std::string& file, const Level& level, const std::vector<RunOutcome>& outcomes,
@@ -181,7 +182,7 @@ Json SweepJson(const SweepSummary& summary) {
                {"rate", Fraction(RateOf(expectation.held, summary.runs))},
                {"interval", Json::array({Fraction(expectation.interval.low), Fraction(expectation.interval.high)})},
                {"failed", expectation.failed},
-               {"failed_seeds", SeedsJson(summary.file, expectation.failedSeeds)}};
+               {"failed_seeds", SeedsJson(summary, expectation.failedSeeds)}};
     if (expectation.timed) {
       entry["times"] = expectation.times ? DistributionJson(*expectation.times) : Json{{"runs", 0}};
     }
@@ -200,7 +201,7 @@ Json SweepJson(const SweepSummary& summary) {
               {"min_rate", summary.minRate ? Json(Fraction(*summary.minRate)) : Json()},
               {"expectations", std::move(expectations)},
               {"faulty_runs", summary.faultyRuns},
-              {"faulty_seeds", SeedsJson(summary.file, summary.faultySeeds)},
+              {"faulty_seeds", SeedsJson(summary, summary.faultySeeds)},
               {"first_fault", summary.firstFault},
               {"passed", summary.passed}};
 }
@@ -229,13 +230,13 @@ void PrintSweep(const SweepSummary& summary, std::ostream& out) {
       }
       out << (expectation.receivers.empty() ? " nowhere, in every run\n" : "\n");
     }
-    PrintSeeds(summary.file, expectation.failedSeeds, expectation.failed, "failed in", out);
+    PrintSeeds(summary, expectation.failedSeeds, expectation.failed, "failed in", out);
   }
   out << '\n';
   if (summary.faultyRuns > 0) {
     out << "the engine saw faults in " << summary.faultyRuns << (summary.faultyRuns == 1 ? " run" : " runs")
         << ", the first: " << summary.firstFault << '\n';
-    PrintSeeds(summary.file, summary.faultySeeds, summary.faultyRuns, "faults in", out);
+    PrintSeeds(summary, summary.faultySeeds, summary.faultyRuns, "faults in", out);
   }
   if (summary.passed) {
     out << (summary.minRate

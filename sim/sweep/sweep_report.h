@@ -37,7 +37,8 @@ struct ExpectationSummary {
 };
 
 struct SweepSummary {
-  std::string file;  // as given on the command line
+  std::string file;     // as given on the command line
+  bool forced = false;  // run with --force, as the commands to paste are
   std::uint64_t runs = 0;
   std::uint32_t firstSeed = 0;
   std::optional<Rate> minRate;
@@ -55,8 +56,8 @@ SweepSummary Summarise(const std::string& file, const Level& level, const std::v
 nlohmann::ordered_json SweepJson(const SweepSummary& summary);
 void PrintSweep(const SweepSummary& summary, std::ostream& out);
 
-// "tolvane-sim run LEVEL --seed K", to paste.
-std::string RunCommandFor(const std::string& file, std::uint32_t seed);
+// "tolvane-sim run LEVEL --seed K", to paste, with " --force" when forced.
+std::string RunCommandFor(const std::string& file, std::uint32_t seed, bool forced = false);
 // "99.62%"
 std::string PercentText(Rate rate);
 

@@ -95,6 +95,66 @@ TEST_F(WorldTest, PropertiesAreReadAsCopiesTheCallerFrees) {
   EXPECT_EQ(Value{4}, engine.Property(7, "Hue"));
 }
 
+// As in the game, an object without a property of its own has the nearest
+// one: its metaproperties' in the order attached, then its archetypes',
+// nearest first; the module reads it through the property service.
+TEST_F(WorldTest, PropertiesInheritFromMetapropertiesThenArchetypesNearestFirst) {
+  const ObjectId grand = engine.CreateArchetype("Grand");
+  const ObjectId parent = engine.CreateArchetype("Parent", grand);
+  const ObjectId second = engine.CreateMetaproperty("Second");
+  const ObjectId first = engine.CreateMetaproperty("First");
+  const ObjectId item = engine.CreateObject("Item", parent);
+  engine.AttachMetaproperty(item, first);
+  engine.AttachMetaproperty(item, second);
+  const auto properties = ObtainService<IPropertySrv>(engine);
+  struct NearestCase {
+    std::vector<ObjectId> holders;  // each gets the property, its id as the value
+    std::int32_t expected;          // 0: none
+  };
+  const std::vector<NearestCase> cases = {
+      {{grand}, grand},         {{grand, parent}, parent}, {{parent, second}, second},
+      {{second, first}, first}, {{first, item}, item},     {{}, 0},
+  };
+  for (const NearestCase& nearest : cases) {
+    for (const ObjectId holder : {grand, parent, second, first, item}) {
+      engine.RemoveProperty(holder, "DesignNote");
+    }
+    for (const ObjectId holder : nearest.holders) {
+      engine.SetDesignNote(holder, std::to_string(holder));
+    }
+    EXPECT_EQ(nearest.expected != 0 ? 1 : 0, properties->HasProperty(item, "designnote")) << nearest.expected;
+    cScrValue note = EmptyValue();
+    const HRESULT read = properties->ReadProperty(&note, item, "DesignNote", nullptr);
+    if (nearest.expected == 0) {
+      EXPECT_NE(S_OK, read);
+      EXPECT_EQ(kScrEmpty, note.type);
+      continue;
+    }
+    ASSERT_EQ(kScrString, note.type);
+    EXPECT_EQ(std::to_string(nearest.expected), note.value.psz);
+    engine.Allocator().Free(note.value.psz);
+  }
+  // A detached metaproperty no longer gives its property.
+  engine.SetDesignNote(first, std::to_string(first));
+  engine.SetDesignNote(second, std::to_string(second));
+  engine.DetachMetaproperty(item, first);
+  EXPECT_EQ(Value{std::to_string(second)}, engine.Property(item, "DesignNote"));
+}
+
+TEST_F(WorldTest, AnInheritedLockHoldsAndRemovingTheOwnOneRevealsIt) {
+  const ObjectId locked = engine.CreateArchetype("LockedChests");
+  engine.SetLocked(locked, true);
+  const ObjectId chest = engine.CreateObject("Chest", locked);
+  const auto locks = ObtainService<ILockSrv>(engine);
+  EXPECT_EQ(1, locks->TestLocked(&chest));
+  engine.SetLocked(chest, false);
+  EXPECT_EQ(0, locks->TestLocked(&chest));
+  engine.ClearEffects();
+  engine.RemoveProperty(chest, "Locked");
+  EXPECT_EQ(1, locks->TestLocked(&chest));
+  EXPECT_EQ(std::vector<std::string>{"NowLocked"}, Names(engine.Messages("", chest)));
+}
+
 struct LockCase {
   std::optional<std::int32_t> before;
   std::optional<std::int32_t> after;  // nullopt: removed

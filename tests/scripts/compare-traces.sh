@@ -2,15 +2,20 @@
 # Runs each level natively and through the real tolvane.osm under Wine, and
 # fails unless both JSON traces and both timeline pages (--html) are byte for
 # byte the same and both pass.
-# Usage: compare-traces.sh [--together] NATIVE_SIM WINDOWS_SIM TOLVANE_OSM LEVEL...
+# Usage: compare-traces.sh [--together] [--force] NATIVE_SIM WINDOWS_SIM TOLVANE_OSM LEVEL...
 #   --together  compares the JSON traces only, of many levels per run of each
 #               build (Wine's start-up costs seconds): for many levels
+#   --force     runs the levels despite their lint errors (run --force)
 set -uo pipefail
 together=0
-if [ "${1:-}" = --together ]; then
-  together=1
+force=()
+while [ "${1:-}" = --together ] || [ "${1:-}" = --force ]; do
+  case "$1" in
+    --together) together=1 ;;
+    --force) force=(--force) ;;
+  esac
   shift
-fi
+done
 native=$1
 windows=$2
 module=$3
@@ -21,9 +26,9 @@ shift 3
 # another, each after a line {"level":FILE}.
 compare_batch() {
   # The lint's warnings would drown what is compared.
-  "$native" run "$@" --json >"$work/native.json" 2>"$work/native.err"
+  "$native" run "${force[@]}" "$@" --json >"$work/native.json" 2>"$work/native.err"
   local native_exit=$?
-  in_wine run "$@" --json >"$work/windows.json" 2>"$work/wine.err"
+  in_wine run "${force[@]}" "$@" --json >"$work/windows.json" 2>"$work/wine.err"
   local windows_exit=$?
   if [ "$native_exit" -ne 0 ] || [ "$windows_exit" -ne 0 ]; then
     echo "FAILED: $# levels from $1 exit $native_exit natively and $windows_exit under Wine"
@@ -56,9 +61,10 @@ fi
 
 for level in "$@"; do
   name=$(basename "$level" .toml)
-  "$native" run "$level" --json --html "$work/$name.native.html" >"$work/$name.native.json"
+  "$native" run "${force[@]}" "$level" --json --html "$work/$name.native.html" >"$work/$name.native.json"
   native_exit=$?
-  in_wine run "$level" --json --html "$work/$name.windows.html" >"$work/$name.windows.json" 2>"$work/$name.wine.err"
+  in_wine run "${force[@]}" "$level" --json --html "$work/$name.windows.html" >"$work/$name.windows.json" \
+    2>"$work/$name.wine.err"
   windows_exit=$?
   if [ "$native_exit" -ne 0 ] || [ "$windows_exit" -ne 0 ]; then
     echo "FAILED: $level exits $native_exit natively and $windows_exit under Wine"

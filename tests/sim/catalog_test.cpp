@@ -31,6 +31,7 @@
 #include "engine/ascii_case.h"
 #include "module/script_module.h"
 #include "sim/catalog/script_catalog.h"
+#include "sim/level/inheritance.h"
 #include "sim/level/level_reader.h"
 #include "sim/level/step_kinds.h"
 #include "sim/run/runner.h"
@@ -403,10 +404,11 @@ std::set<std::string> ProbeNoteKeys(const std::string& script, const sim::Level&
     for (sim::ObjectDecl& object : probe.objects) {
       for (const auto& attached : object.scripts) {
         if (EqualNoCase(attached.value.c_str(), script.c_str())) {
-          object.note = sim::Located<std::string>{note, {}};
+          object.own.note = sim::Located<std::string>{note, {}};
         }
       }
     }
+    sim::Inherit(probe);
     Observed observed;
     RunObserved(script, probe, observed);
     std::set<std::string> longer;

@@ -67,6 +67,27 @@ check "and says why on stderr" grep -q '\[relay-cycle\]$' "$work/err"
 check "run goes on after a lint warning" test $? -eq 0 -a -s "$work/out"
 check "the warning is on stderr" grep -q '\[relay-without-targets\]$' "$work/err"
 
+# --force runs a level despite its lint errors, which are printed first; a
+# level that cannot be read still stops, with or without it.
+forced="$examples/../tests/sim/levels/forced/randomness_without_targets.toml"
+"$sim" run --force "$forced" >"$work/out" 2>"$work/err"
+check "run --force runs a level with a lint error, and it passes" test $? -eq 0
+check "the lint's error is still printed" grep -q ': error: .*\[randomness-without-targets\]$' "$work/err"
+check "the trace shows the module's debug line" grep -q 'debug: TrapRandomness #2: Exception caught' "$work/out"
+"$sim" sweep --force "$forced" --runs 4 --jobs 2 >"$work/out" 2>"$work/err"
+check "sweep --force runs it too, in workers, and it passes" test $? -eq 0 -a -s "$work/out"
+sed 's/count = 2/count = 3/' "$forced" >"$work/forced.toml"
+"$sim" sweep --force "$work/forced.toml" --runs 2 >"$work/out" 2>"$work/err"
+check "a forced sweep's seeds to paste say --force" grep -q "^    tolvane-sim run $work/forced.toml --seed 1 --force$" "$work/out"
+"$sim" run --force "$work/broken.toml" >"$work/out" 2>"$work/err"
+check "run --force still refuses a level with an unknown key, exit 2" test $? -eq 2 -a ! -s "$work/out"
+printf '[[object]]\nname = "Lever"\nscripts = ["TrapRandomTimer"]\n[[link]]\nflavor = "ControlDevice"\nfrom = "Lever"\nto = "Lamp"\n' >"$work/unknown-name.toml"
+"$sim" run --force "$work/unknown-name.toml" >"$work/out" 2>"$work/err"
+check "and one with an unknown name" test $? -eq 2 -a ! -s "$work/out"
+printf '[[object]\nname = "Lever"\n' >"$work/not-toml.toml"
+"$sim" run --force "$work/not-toml.toml" >"$work/out" 2>"$work/err"
+check "and one that is not TOML" test $? -eq 2 -a ! -s "$work/out"
+
 "$sim" --version >"$work/out" 2>"$work/err"
 check "--version exits 0" test $? -eq 0
 version=$(sed -n 's/^tolvane-sim \([0-9]*\.[0-9]*\.[0-9]*\)$/\1/p' "$work/out")

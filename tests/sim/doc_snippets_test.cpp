@@ -1,11 +1,12 @@
 // Every snippet of the documents is part of what the tests run, so the
 // documents cannot drift from what the simulator does:
-// - a ```toml block of README.md or docs/*.md is found in an example level or
-//   a level of the lint's tests;
+// - a ```toml block of README.md or docs/*.md is found in an example level, a
+//   level of the lint's tests or a level of the simulator's tests;
 // - every line of a ```text block of docs/levels.md or docs/lint.md is a line
 //   the simulator gives on the level the line names: `tolvane-sim lint` on the
-//   lint's levels, whose verdict (their `# expect:` lines) holds it too, and
-//   `tolvane-sim run` on the others. A level the tree does not hold is one the
+//   lint's levels, whose verdict (their `# expect:` lines) holds it too,
+//   `tolvane-sim run --force` on tests/sim/levels/forced/ and `tolvane-sim run`
+//   on the others. A level the tree does not hold is one the
 //   tests make. (docs/sweeps.md's outputs are checked by sweep_docs_test.sh.)
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 
 const std::string kSource = TOLVANE_SOURCE_DIR;
 const std::string kLintLevels = "tests/sim/lint/";
+// Levels run despite their lint errors, as `run --force` runs them.
+const std::string kForcedLevels = "tests/sim/levels/forced/";
 
 std::string Slurp(const std::string& relative) {
   std::ifstream in(kSource + "/" + relative, std::ios::binary);
@@ -61,9 +64,10 @@ std::vector<std::string> LevelsIn(const std::string& folder) {
   return levels;
 }
 
-// What `tolvane-sim lint` (lintOnly) or `tolvane-sim run` prints on a level,
-// both of its outputs together, as given the level's name.
-std::vector<std::string> OutputOf(const std::string& name, const std::string& toml, bool lintOnly) {
+// What `tolvane-sim lint` (lintOnly), `tolvane-sim run --force` (force) or
+// `tolvane-sim run` prints on a level, both of its outputs together, as given
+// the level's name.
+std::vector<std::string> OutputOf(const std::string& name, const std::string& toml, bool lintOnly, bool force) {
   sim::Diagnostics diagnostics(name);
   const auto level = sim::ReadLevel(name, toml, sim::ScriptNames(), diagnostics);
   if (level) {
@@ -71,7 +75,7 @@ std::vector<std::string> OutputOf(const std::string& name, const std::string& to
   }
   std::ostringstream out;
   sim::Print(diagnostics, out);
-  if (!lintOnly && level && !diagnostics.HasErrors()) {
+  if (!lintOnly && level && (force || !diagnostics.HasErrors())) {
     sim::PrintReport(name, sim::RunLevel(*level, &ScriptModuleInit, {}), sim::ReportOptions{}, out);
   }
   return LinesOf(out.str());
@@ -120,14 +124,15 @@ const std::vector<std::string>& LinesGivenOn(const std::string& name) {
   }
   std::vector<std::string>& lines = given[name];
   const bool lintOnly = name.compare(0, kLintLevels.size(), kLintLevels) == 0;
+  const bool force = name.compare(0, kForcedLevels.size(), kForcedLevels) == 0;
   const auto madeLevel = made.find(name);
   if (madeLevel != made.end()) {
     for (const std::string& toml : madeLevel->second) {
-      const std::vector<std::string> output = OutputOf(name, toml, lintOnly);
+      const std::vector<std::string> output = OutputOf(name, toml, lintOnly, force);
       lines.insert(lines.end(), output.begin(), output.end());
     }
   } else if (fs::is_regular_file(kSource + "/" + name)) {
-    lines = OutputOf(name, Slurp(name), lintOnly);
+    lines = OutputOf(name, Slurp(name), lintOnly, force);
   }
   return lines;
 }
@@ -198,7 +203,8 @@ class TomlSnippetTest : public ::testing::TestWithParam<Snippet> {};
 
 TEST_P(TomlSnippetTest, IsInALevelTheTestsRun) {
   std::vector<std::string> levels = LevelsIn("examples/");
-  for (const std::string& folder : {kLintLevels, kLintLevels + "clean/"}) {
+  for (const std::string& folder :
+       {kLintLevels, kLintLevels + "clean/", std::string("tests/sim/levels/"), kForcedLevels}) {
     const std::vector<std::string> more = LevelsIn(folder);
     levels.insert(levels.end(), more.begin(), more.end());
   }

@@ -103,8 +103,8 @@ to = "Doors"
 // kind, are clashes, in the order the reader reports them.
 TEST(LevelNamesTest, AFirstDefinitionKeepsItsNameAndEveryLaterOneClashes) {
   sim::Level level;
-  level.metaproperties = {{"Bell", {1, 1}}};
-  level.archetypes = {sim::ArchetypeDecl{{"Bell", {2, 1}}, {}, {}, {}}};
+  level.metaproperties = {sim::MetapropertyDecl{{"Bell", {1, 1}}, {}, {1, 1}}};
+  level.archetypes = {sim::ArchetypeDecl{{"Bell", {2, 1}}, {}, {}, {}, {}}};
   level.objects.resize(2);
   level.objects[0].name = {"bell", {3, 1}};
   level.objects[0].metaproperties = {{"Lamp", {3, 9}}};

@@ -260,6 +260,7 @@ TEST(SweepReportTest, TheSummaryCountsRunsAndListsTheFirstFailingSeedsAsCommands
 TEST(SweepReportTest, CommandsQuoteAPathTheShellWouldSplit) {
   EXPECT_EQ(sim::RunCommandFor("examples/vault.toml", 12), "tolvane-sim run examples/vault.toml --seed 12");
   EXPECT_EQ(sim::RunCommandFor("my levels/vault.toml", 3), "tolvane-sim run 'my levels/vault.toml' --seed 3");
+  EXPECT_EQ(sim::RunCommandFor("broken.toml", 5, true), "tolvane-sim run broken.toml --seed 5 --force");
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// What an object inherits, as the editor has it. Its scripts are its own,
+// then those of its metaproperties in the order it lists them, then those of
+// its archetypes, nearest first, each script once; gathering stops after the
+// first of them that says inherit_scripts = false. A property, the design
+// note included, is the nearest one: the object's own, else its
+// metaproperties' in order, else its archetypes' nearest first (the engine
+// answers property queries so). Archetypes and metaproperties run no scripts
+// themselves.
+#pragma once
+
+#include "sim/level/level.h"
+
+namespace sim {
+
+// Sets each object's `scripts` and `note`. The level's names are found and
+// its archetypes descend from none of themselves.
+void Inherit(Level& level);
+
+}  // namespace sim
