@@ -34,6 +34,7 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
   CheckTimeline(level, world, diagnostics);
   CheckExpectedSenders(level, world, diagnostics);
   CheckRelayCycles(world, diagnostics);
+  CheckDeepRelays(world, diagnostics);
   CheckZeroDelayLoops(world, diagnostics);
 }
 

@@ -51,6 +51,9 @@ void CheckExpectedSenders(const Level& level, const World& world, Diagnostics& d
 // Loops of links along which "TurnOn" goes round inside one delivery.
 void CheckRelayCycles(const World& world, Diagnostics& diagnostics);
 
+// Paths of relays inside one delivery deeper than the game, by its estimate, allows.
+void CheckDeepRelays(const World& world, Diagnostics& diagnostics);
+
 // Loops of relays through a timer that waits no time, which never end.
 void CheckZeroDelayLoops(const World& world, Diagnostics& diagnostics);
 
