@@ -124,6 +124,76 @@ TEST(RunTest, ACountIsHowManyTimesItHappensInItsWindow) {
   }
 }
 
+TEST(RunTest, TheNearestOfAFailedExpectationComeNearestInTimeFirst) {
+  const sim::RunResult result =
+      RunToml(kTolling + "message = \"TurnOn\"\nfrom = \"Bell\"\nto = \"Bell\"\nwithin = [\"1.9s\", \"2.9s\"]\n");
+  ASSERT_EQ(1U, result.expectations.size());
+  EXPECT_EQ(
+      "no such message; \"TurnOn\" did arrive at Bell at 2s from Tolling #2 with data 0, 1.5s from Tolling #2 with "
+      "data 0, 1s from Tolling #2 with data 0",
+      result.expectations[0].account);
+}
+
+// A trap that lends its flash to the player's archetype: at 1s the
+// archetype's links to DimFlash and then to WhiteFlash are made and removed.
+std::string FlashTrapWith(const std::string& expect) {
+  return R"(
+[[archetype]]
+name = "PlayerBody"
+[[object]]
+name = "DimFlash"
+[[object]]
+name = "WhiteFlash"
+[[object]]
+name = "Player"
+archetype = "PlayerBody"
+[[object]]
+name = "FlashTrap"
+scripts = ["TrapRenderFlash"]
+[[link]]
+flavor = "RenderFlash"
+from = "FlashTrap"
+to = "WhiteFlash"
+[[link]]
+flavor = "RenderFlash"
+from = "PlayerBody"
+to = "DimFlash"
+[[step]]
+at = "1s"
+send = "TurnOn"
+to = "FlashTrap"
+[[expect]]
+)" + expect;
+}
+
+TEST(RunTest, ALinkEffectIsAtEitherEndAndTakesTheEndsAsFromAndTo) {
+  const struct {
+    const char* expect;
+    bool held;
+    const char* account;
+  } cases[] = {
+      {"effect = \"link_created\"\nobject = \"PlayerBody\"\nat = \"1s\"\ncount = 2\n", true,
+       "it happened 2 times: at 1s + link #3 RenderFlash PlayerBody #-1 -> WhiteFlash #2, "
+       "1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_destroyed\"\nobject = \"DimFlash\"\n", true,
+       "it happened at 1s - link #2 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_created\"\nfrom = \"PlayerBody\"\nto = \"DimFlash\"\n", true,
+       "it happened at 1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_created\"\nfrom = \"DimFlash\"\nto = \"PlayerBody\"\n", false,
+       "it did not happen; the nearest were at 1s + link #3 RenderFlash PlayerBody #-1 -> WhiteFlash #2, "
+       "1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_created\"\nobject = \"FlashTrap\"\n", false,
+       "it did not happen; the nearest were at 1s + link #3 RenderFlash PlayerBody #-1 -> WhiteFlash #2, "
+       "1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(FlashTrapWith(c.expect));
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
+  }
+}
+
 TEST(RunTest, TheSeedDecidesTheDrawsAndTheOptionOverridesTheLevel) {
   sim::RunOptions options;
   options.seed = 8;
