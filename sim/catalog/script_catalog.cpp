@@ -53,9 +53,10 @@ ScriptDescription TrapRandomness() {
       {RelaysAtOnce(
           Needed(Link("ControlDevice", D::FromThis,
                       "the targets to draw from; a target linked twice is twice as likely. Without any, every trigger "
-                      "prints a debug line and nothing is sent"),
+                      "prints the debug line \"TrapRandomness #ID: Exception caught: \\nvector\" and nothing is sent"),
                  Severity::Error, "randomness-without-targets",
-                 "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception caught: vector\"",
+                 "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"TrapRandomness #ID: Exception "
+                 "caught: \\nvector\" (a line break before \"vector\")",
                  "link it to its targets with \"ControlDevice\""),
           RelayChance::OneTargetDrawn)},
       {},

@@ -66,6 +66,16 @@ void PrintEvent(const TraceEvent& event, std::ostream& out) {
   out << event.text.substr(begin) << '\n';
 }
 
+// An expectation's line keeps to one line: a line break in a debug line it
+// quotes is written "\n", as a level writes it.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return line;
+}
+
 // Where the relays of the run nested deeper than the game, by its estimate,
 // lets them.
 void PrintGameNesting(const RunResult& result, std::ostream& out) {
@@ -91,8 +101,8 @@ void PrintText(const std::string& file, const RunResult& result, const ReportOpt
   }
   PrintGameNesting(result, out);
   for (const ExpectationResult& expectation : result.expectations) {
-    out << Place(file, expectation.pos) << (expectation.held ? ": held: " : ": FAILED: ") << expectation.what << "; "
-        << expectation.account << '\n';
+    out << Place(file, expectation.pos) << (expectation.held ? ": held: " : ": FAILED: ") << OneLine(expectation.what)
+        << "; " << OneLine(expectation.account) << '\n';
   }
   for (const memory_engine::TimerInfo& timer : result.pending) {
     out << PendingEvent(result, timer).text << '\n';

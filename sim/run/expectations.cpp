@@ -198,13 +198,23 @@ Telling TellingOfKind(const std::vector<TraceEvent>& events, const Timing& timin
 
 }  // namespace
 
+namespace {
+
+// A text without its line breaks: a failure's debug line breaks before its
+// detail ("Exception caught: \nvector"), which a level may write or not.
+std::string Unbroken(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  return text;
+}
+
+}  // namespace
+
 ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events) {
   const auto isDebug = [](const TraceEvent& event) { return event.kind == event_kind::kDebug; };
+  const std::string text = Unbroken(expected.text.value);
   return CheckOccurrence(
       "a debug line with " + Quoted(expected.text.value), expected.timing, events,
-      [&](const TraceEvent& event) {
-        return isDebug(event) && event.name.find(expected.text.value) != std::string::npos;
-      },
+      [&](const TraceEvent& event) { return isDebug(event) && Unbroken(event.name).find(text) != std::string::npos; },
       TellingOfKind(events, expected.timing, isDebug));
 }
 

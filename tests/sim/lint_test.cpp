@@ -184,8 +184,9 @@ const std::vector<BrokenLevel> kBroken = {
     BrokenLevel{
         "randomness-without-targets.toml",
         {"tests/sim/lint/randomness-without-targets.toml:8:12: error: TrapRandomness on Unwired has no "
-         "\"ControlDevice\" link from it: every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception "
-         "caught: vector\"; link it to its targets with \"ControlDevice\" [randomness-without-targets]"}},
+         "\"ControlDevice\" link from it: every \"TurnOn\" and \"TurnOff\" fails with the debug line \"TrapRandomness "
+         "#ID: Exception caught: \\nvector\" (a line break before \"vector\"); link it to its targets with "
+         "\"ControlDevice\" [randomness-without-targets]"}},
     BrokenLevel{"relay-cycle.toml",
                 {"tests/sim/lint/relay-cycle.toml:16:1: error: \"TurnOn\" goes round Chooser -> Switchboard -> "
                  "Chooser inside one delivery and never stops by itself: once it has come back 1024 times the module "

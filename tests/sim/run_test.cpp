@@ -475,3 +475,86 @@ TEST(RunTest, TheExpectLineCarriesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chooser whose only lamp is destroyed before it is turned on, so that it
+// fails with "TrapRandomness #1: Exception caught: \nvector".
+const std::string kUnwiredChooser = R"(
+[[object]]
+name = "Chooser"
+scripts = ["TrapRandomness"]
+[[object]]
+name = "Lamp"
+[[link]]
+flavor = "ControlDevice"
+from = "Chooser"
+to = "Lamp"
+[[step]]
+at = "1s"
+destroy = "Lamp"
+[[step]]
+at = "2s"
+send = "TurnOn"
+to = "Chooser"
+[[expect]]
+)";
+
+TEST(RunTest, ADebugExpectationMatchesAcrossTheLineBreakOfAFailure) {
+  const struct {
+    const char* text;
+    bool held;
+  } cases[] = {
+      {"TrapRandomness #1: Exception caught: \\nvector", true},
+      {"Exception caught: vector", true},
+      {"caught: \\nvec", true},
+      {"Exception caught:vector", false},
+      {"vector\\n", true},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(kUnwiredChooser + "debug = \"" + c.text + "\"\n");
+    ASSERT_EQ(1U, result.expectations.size()) << c.text;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.text;
+  }
+}
+
+TEST(RunTest, TheTextTraceContinuesABrokenDebugLineIndentedAndJsonKeepsTheBreak) {
+  const sim::RunResult result = RunToml(kUnwiredChooser + "debug = \"Exception caught: \\nvector\"\n");
+  std::ostringstream text;
+  sim::PrintReport("level.toml", result, sim::ReportOptions{}, text);
+  EXPECT_NE(std::string::npos, text.str().find("           2s      debug: TrapRandomness #1: Exception caught: \n"
+                                               "                       vector\n\n"))
+      << text.str();
+  EXPECT_NE(std::string::npos,
+            text.str().find(
+                "level.toml:18:1: held: a debug line with \"Exception caught: \\nvector\" at some time; it happened at "
+                "2s debug: TrapRandomness #1: Exception caught: \\nvector\n"))
+      << text.str();
+  std::ostringstream json;
+  sim::PrintReport("level.toml", result, sim::ReportOptions{true, false}, json);
+  EXPECT_NE(std::string::npos, json.str().find(R"("name":"TrapRandomness #1: Exception caught: \nvector")"))
+      << json.str();
+}
+
+TEST(RunTest, TheTextTraceIndentsNoDeeperThanItsCapAndShowsTheDepthPastIt) {
+  sim::RunResult result;
+  for (const std::int32_t depth : {20, 21, 3000}) {
+    sim::TraceEvent event;
+    event.depth = depth;
+    event.text = "depth " + std::to_string(depth);
+    result.events.push_back(event);
+  }
+  std::ostringstream text;
+  sim::PrintReport("level.toml", result, sim::ReportOptions{}, text);
+  const std::string indent(40, ' ');
+  EXPECT_NE(std::string::npos, text.str().find("          0ms  " + indent +
+                                               "depth 20\n"
+                                               "          0ms  " +
+                                               indent +
+                                               "[21] depth 21\n"
+                                               "          0ms  " +
+                                               indent + "[3000] depth 3000\n"))
+      << text.str();
+}
+
+}  // namespace
