@@ -12,6 +12,7 @@
 #include "sim/run/own_stack.h"
 #include "sim/run/world_builder.h"
 #include "sim/text/duration.h"
+#include "sim/text/quoted.h"
 
 namespace sim {
 
@@ -308,8 +309,21 @@ private:
     // A state check was made at its moment.
     if (auto checked = CheckTrace(expectation.what, result.events, result.names)) {
       checked->pos = expectation.pos;
+      SayWhenTheRunEndedFirst(*checked);
       result.expectations.push_back(std::move(*checked));
     }
+  }
+
+  // A failure whose window the run did not reach, or not to its end, may
+  // be the run's length alone.
+  void SayWhenTheRunEndedFirst(ExpectationResult& checked) const {
+    const std::int64_t end = result.stoppedAt.value_or(result.end);
+    if (checked.held || !checked.window || checked.window->to <= end) {
+      return;
+    }
+    checked.account += "; the run ended at " + FormatDuration(end) + ", before " +
+                       (checked.window->from > end ? "its window" : "the end of its window") +
+                       "; until = " + Quoted(FormatDuration(checked.window->to)) + " reaches it";
   }
 
   const Level& level;

@@ -37,8 +37,37 @@ TEST(RunTest, AMessageOutsideItsWindowFailsWithTheTimeItDidArrive) {
   ASSERT_EQ(1U, result.expectations.size());
   EXPECT_FALSE(result.expectations[0].held);
   EXPECT_EQ("\"TurnOn\" from VaultTimer to VaultDoor within 3s..4s", result.expectations[0].what);
-  EXPECT_EQ("it arrived at 1.867s instead", result.expectations[0].account);
+  EXPECT_EQ(
+      "it arrived at 1.867s instead; the run ended at 3s, before the end of its window; until = \"4s\" reaches it",
+      result.expectations[0].account);
   EXPECT_FALSE(result.Passed());
+}
+
+TEST(RunTest, AnExpectationPastTheRunsEndSaysTheRunEndedFirstAndWhatUntilReachesIt) {
+  const struct {
+    const char* expect;
+    const char* account;
+  } cases[] = {
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"5s\", \"6s\"]\n",
+       "it arrived at 1.867s from VaultTimer #2 instead; the run ended at 3s, before its window; until = \"6s\" "
+       "reaches it"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"2s\", \"4s\"]\n",
+       "it arrived at 1.867s from VaultTimer #2 instead; the run ended at 3s, before the end of its window; until = "
+       "\"4s\" reaches it"},
+      {"message = \"TurnOff\"\nto = \"VaultDoor\"\nat = \"4s\"\n",
+       "no \"TurnOff\" reached VaultDoor; it received \"TurnOn\" at 1.867s; the run ended at 3s, before its window; "
+       "until = \"4s\" reaches it"},
+      {"debug = \"vector\"\nat = \"4s\"\n",
+       "nothing of the kind happened; the run ended at 3s, before its window; until = \"4s\" reaches it"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"2s\", \"3s\"]\n",
+       "it arrived at 1.867s from VaultTimer #2 instead"},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(WithExpectation(c.expect));
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_FALSE(result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
+  }
 }
 
 TEST(RunTest, MessageExpectationsAccountForWhatDidArrive) {
