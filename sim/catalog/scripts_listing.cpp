@@ -38,7 +38,9 @@ void Section(std::ostream& out, const char* heading, const std::vector<T>& entri
 void PrintScripts(std::ostream& out) {
   out << "Attach a script with scripts = [\"Name\"] on an [[object]]; give it parameters with\n"
          "note = \"key=value;key=value\". A value written as $name reads the quest variable of that name.\n"
-         "Names of messages, note keys and link data are read without regard to letter case.\n\n";
+         "Names of messages, note keys and link data are read without regard to letter case.\n"
+         "Several scripts on one object each receive every message, in the order of the list, and share its links\n"
+         "and note; a script listed twice is attached once.\n\n";
   for (const ScriptDescription& script : ScriptCatalog()) {
     out << script.name << "\n  " << script.purpose << "\n";
     out << "  messages:";
