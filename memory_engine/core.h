@@ -88,6 +88,10 @@ public:
   TimerQueue timers;
   RandomSource random;
   std::int32_t liveCursors = 0;
+  // Deliveries nest at most this deep below the outermost (0: no limit).
+  // The first one refused for it is kept, and no delivery is made after it.
+  std::int32_t nestingLimit = 0;
+  std::optional<MessageDelivered> refusedTooDeep;
   bool nullCursors = false;  // ListLinks answers no cursor
   // CurrentLink answers records with these ends 0.
   bool recordsWithoutSource = false;

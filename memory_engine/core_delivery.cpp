@@ -38,6 +38,12 @@ MessageDelivered Describe(const sScrMsg& message) {
 }  // namespace
 
 std::int32_t Core::Deliver(sScrMsg& message, cScrValue* reply, std::vector<std::int32_t>* answers) {
+  if (nestingLimit != 0 && (refusedTooDeep || effects.Depth() > nestingLimit)) {
+    if (!refusedTooDeep) {
+      refusedTooDeep = Describe(message);
+    }
+    return 1;
+  }
   // A caller without a reply value still gives the handlers one to write.
   cScrValue spare = EmptyValue();
   if (reply == nullptr) {

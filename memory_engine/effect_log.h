@@ -28,6 +28,8 @@ public:
   // nothing changes unless a delivery sits at that index again.
   void Answer(std::size_t index, const std::vector<std::int32_t>& answers, const Value& reply);
   bool On() const { return on; }
+  // How many deliveries are running their handlers, one inside another.
+  std::int32_t Depth() const { return depth; }
   void Keep(bool keep) { on = keep; }
   std::size_t Size() const { return entries.size(); }
   // One effect, rebuilt.

@@ -256,6 +256,8 @@ std::size_t Engine::CallsMade() const { return core->calls.Made(); }
 void Engine::ClearCalls() { core->calls.Clear(); }
 void Engine::KeepCalls(bool keep) { core->calls.Keep(keep); }
 void Engine::KeepEffects(bool keep) { core->effects.Keep(keep); }
+void Engine::LimitNesting(std::int32_t deepest) { core->nestingLimit = deepest; }
+const std::optional<MessageDelivered>& Engine::RefusedTooDeep() const { return core->refusedTooDeep; }
 TrackingAllocator& Engine::Allocator() { return core->allocator; }
 
 std::vector<std::string> Engine::Problems() const {

@@ -319,6 +319,12 @@ public:
   void ClearCalls();
   void KeepCalls(bool keep);
   void KeepEffects(bool keep);
+  // Deliveries nest at most `deepest` below the outermost one (0, the start:
+  // no limit). The first that would nest deeper is refused, and so is every
+  // delivery after it: the engine stops there.
+  void LimitNesting(std::int32_t deepest);
+  // That first refused delivery, once there is one.
+  const std::optional<MessageDelivered>& RefusedTooDeep() const;
   TrackingAllocator& Allocator();
   std::vector<std::string> Problems() const;
   // Everything above that should be back to zero, in one snapshot.

@@ -54,9 +54,10 @@ ScriptDescription TrapRandomness() {
       {RelaysAtOnce(
           Needed(Link("ControlDevice", D::FromThis,
                       "the targets to draw from; a target linked twice is twice as likely. Without any, every trigger "
-                      "prints a debug line and nothing is sent"),
+                      "prints the debug line \"TrapRandomness #ID: Exception caught: \\nvector\" and nothing is sent"),
                  Severity::Error, "randomness-without-targets",
-                 "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception caught: vector\"",
+                 "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"TrapRandomness #ID: Exception "
+                 "caught: \\nvector\" (a line break before \"vector\")",
                  "link it to its targets with \"ControlDevice\""),
           RelayChance::OneTargetDrawn)},
       {},
@@ -72,9 +73,13 @@ ScriptDescription TrapRandomTimer() {
   return {
       "TrapRandomTimer",
       "after \"TurnOn\", waits a random delay and then sends \"TurnOn\" along its \"ControlDevice\" links; "
-      "while its object is locked the start is held back until it is unlocked",
+      "while its object is locked the start is held back until it is unlocked, and the unlock then draws a fresh "
+      "delay, stopping one still running",
       {"BeginScript", "TurnOn", "Timer", "NowLocked", "NowUnlocked"},
-      {{"min_time", "0", "ms", "shortest delay"}, {"max_time", "0", "ms", "longest delay"}},
+      {{"min_time", "0", "ms",
+        "shortest delay. A delay of 0 or less is still a timer: it fires once the delivery that set it is over, "
+        "never inside it; a negative one is passed on as written (the simulator fires it as 0)"},
+       {"max_time", "0", "ms", "longest delay"}},
       {ControlDevices("the objects that receive the delayed message, with the data of the \"TurnOn\" that started it",
                       "the delayed \"TurnOn\" reaches nothing")},
       {kDesignNote},
@@ -96,7 +101,9 @@ ScriptDescription TrapRelayRepeat() {
           "once and the others every \"interval\"; a \"TurnOn\" during a series lengthens it",
           {"BeginScript", "TurnOn", "Timer"},
           {{"repeat", "0", "count", "relays per \"TurnOn\", the first included; 0 or less: \"TurnOn\" does nothing"},
-           {"interval", "0", "ms", "time between two relays of a series"}},
+           {"interval", "0", "ms",
+            "time between two relays of a series; 0 or less is passed on as written, and the engine repeats the "
+            "timer as often as it does (the simulator once every ms)"}},
           // The first relay goes out before the series' timer is stored, so a
           // "TurnOn" that comes back round starts a new series at once.
           {RelaysAtOnce(ControlDevices("the objects that receive every relay, with data 0",
@@ -113,7 +120,7 @@ ScriptDescription UnlinkOnContained() {
   return {
       "UnlinkOnContained",
       "the first time the player takes this object, removes every link from each marked object back to it, "
-      "and the marks",
+      "and the marks; an object in the player's inventory from the start was never taken",
       {"BeginScript", "Contained"},
       {},
       {Needed(Link("ScriptParams", D::FromThis,
@@ -153,6 +160,11 @@ ScriptDescription DoorFrobInert() {
           {}};
 }
 
+// What a level declares for TrapDisarmPlayer to take an item.
+constexpr const char* kTakenArchetype =
+    "items descending from it are taken: declare [[archetype]] with this id, and give the item it or an archetype "
+    "whose parent leads to it";
+
 ScriptDescription TrapDisarmPlayer() {
   return {"TrapDisarmPlayer",
           "\"TurnOn\" moves the player's items of five fixed archetypes into this object; \"TurnOff\" gives the "
@@ -163,38 +175,42 @@ ScriptDescription TrapDisarmPlayer() {
           {ThePlayer("the player; without it \"TurnOn\" searches every container of the level and \"TurnOff\" gives "
                      "nothing back",
                      "\"TurnOn\" searches every container of the level and \"TurnOff\" gives nothing back"),
-           {"archetype", "", -235, "items descending from it are taken", {}},
-           {"archetype", "", -59, "items descending from it are taken", {}},
-           {"archetype", "", -140, "items descending from it are taken", {}},
-           {"archetype", "", -1953, "items descending from it are taken", {}},
-           {"archetype", "", -2546, "items descending from it are taken", {}}},
+           {"archetype", "", -235, kTakenArchetype, {}},
+           {"archetype", "", -59, kTakenArchetype, {}},
+           {"archetype", "", -140, kTakenArchetype, {}},
+           {"archetype", "", -1953, kTakenArchetype, {}},
+           {"archetype", "", -2546, kTakenArchetype, {}}},
           {},
           {},
           {}};
 }
 
 ScriptDescription TolvaneObjective() {
-  return {
-      "TolvaneObjective",
-      "35 minutes after the start, or at once on \"TurnOn\", locks its object and rolls a chance that grows "
-      "every 30 seconds until a roll relays \"TurnOn\" along its \"ControlDevice\" links",
-      {"Sim", "Timer", "TurnOn"},
-      {},
-      // A roll on "TurnOn" that succeeds relays before the object is locked.
-      {RelaysAtOnce(ControlDevices("the objects that receive \"TurnOn\" when a roll succeeds",
-                                   "the successful roll reaches nothing"),
-                    RelayChance::OnARoll)},
-      {{"property", "Locked", 0, "set to 1 when the rolling starts; \"TurnOn\" does nothing while it is nonzero", {}}},
-      {{"EnoughAlready", "35 minutes after the simulation starts: lock and first roll"},
-       {"ItsComingToMe", "every 30 seconds after a failed roll: the chance grows, then a roll"}},
-      {{"cScr_TolvaneObjective", "m_iTriggerChance",
-        "the chance of a roll, in percent: 24 at first, then +2 up "
-        "to 50, +1 up to 66"},
-       {"cScr_TolvaneObjective", "m_hSmallTimerHandle", "the running \"ItsComingToMe\" timer; 0 when none"},
-       {"cScr_TolvaneObjective", "m_hBigTimerHandle", "the pending \"EnoughAlready\" timer; 0 when none"}},
-      {{"TurnOn", R::AlongLinks, "ControlDevice", false, "when a roll succeeds, with data 0"},
-       {"EnoughAlready", R::TimerToItself, "", false, "35 minutes after the simulation starts"},
-       {"ItsComingToMe", R::TimerToItself, "", false, "every 30 seconds after a failed roll"}}};
+  return {"TolvaneObjective",
+          "35 minutes after the start, or at once on \"TurnOn\", locks its object and rolls a chance that grows "
+          "every 30 seconds until a roll relays \"TurnOn\" along its \"ControlDevice\" links",
+          {"Sim", "Timer", "TurnOn"},
+          {},
+          // A roll on "TurnOn" that succeeds relays before the object is locked.
+          {RelaysAtOnce(ControlDevices("the objects that receive \"TurnOn\" when a roll succeeds",
+                                       "the successful roll reaches nothing"),
+                        RelayChance::OnARoll)},
+          {{"property",
+            "Locked",
+            0,
+            "set to 1 at the first roll, also when it succeeds (on \"TurnOn\", after that roll has relayed); "
+            "\"TurnOn\" does nothing while it is nonzero",
+            {}}},
+          {{"EnoughAlready", "35 minutes after the simulation starts: lock and first roll"},
+           {"ItsComingToMe", "every 30 seconds after a failed roll: the chance grows, then a roll"}},
+          {{"cScr_TolvaneObjective", "m_iTriggerChance",
+            "the chance of a roll, in percent: 24 at first, then +2 up "
+            "to 50, +1 up to 66; never reset, not by a successful roll nor by a later start"},
+           {"cScr_TolvaneObjective", "m_hSmallTimerHandle", "the running \"ItsComingToMe\" timer; 0 when none"},
+           {"cScr_TolvaneObjective", "m_hBigTimerHandle", "the pending \"EnoughAlready\" timer; 0 when none"}},
+          {{"TurnOn", R::AlongLinks, "ControlDevice", false, "when a roll succeeds, with data 0"},
+           {"EnoughAlready", R::TimerToItself, "", false, "35 minutes after the simulation starts"},
+           {"ItsComingToMe", R::TimerToItself, "", false, "every 30 seconds after a failed roll"}}};
 }
 
 ScriptDescription TrapRenderFlash() {
@@ -218,10 +234,11 @@ ScriptDescription TrapRenderFlash() {
 ScriptDescription BloodSword() {
   return {
       "BloodSword",
-      "on a weapon in the player's inventory: each swing switches its particles on and plays a sound; a long "
-      "swing after using it from the inventory ends in a flash",
+      "on a weapon in the player's inventory: each swing switches its particles on and plays a sound; a swing "
+      "of 120 ms or more after using it from the inventory ends in a flash. A weapon in the player's inventory "
+      "from the start was never taken and does nothing until taken",
       {"BeginScript", "Contained", "FrobInvBegin", "InvDeSelect", "PhysMadePhysical", "PhysMadeNonPhysical"},
-      {{"noflash", "0", "flag", "nonzero: never flash"}},
+      {{"noflash", "0", "flag", "nonzero: never flash; the \"used\" mark, which only a flash clears, then stays"}},
       {Needed(Link("ParticleAttachement", D::ToThis,
                    "the particle groups switched on during a swing (the flavor is spelled so)"),
               Severity::Warning, "blood-sword-without-particles",

@@ -41,7 +41,9 @@ void PrintScripts(std::ostream& out) {
          "Scripts and notes on an [[archetype]] or [[metaproperty]] are inherited by the objects below it:\n"
          "an object runs its own scripts, then its metaproperties', then its archetypes', each once, and\n"
          "reads its own note, else the nearest one it inherits.\n"
-         "Names of messages, note keys and link data are read without regard to letter case.\n\n";
+         "Names of messages, note keys and link data are read without regard to letter case.\n"
+         "Several scripts on one object each receive every message, in the order of the list, and share its links\n"
+         "and note; a script listed twice is attached once.\n\n";
   for (const ScriptDescription& script : ScriptCatalog()) {
     out << script.name << "\n  " << script.purpose << "\n";
     out << "  messages:";

@@ -84,10 +84,21 @@ std::optional<Expected> ReadDebug(ExpectReading& reading) {
 
 std::optional<Expected> ReadEffect(ExpectReading& reading) {
   Timing timing = ReadTiming(reading);
+  auto from = reading.fields.Text("from");
+  auto to = reading.fields.Text("to");
   if (!reading.subject || !KnownEffect(*reading.subject, reading.diagnostics)) {
     return std::nullopt;
   }
-  return EffectExpectation{*reading.subject, reading.fields.Text("object"), reading.fields.Text("name"), timing};
+  const std::string& kind = reading.subject->value;
+  if ((from || to) && kind != event_kind::kLinkCreated && kind != event_kind::kLinkDestroyed) {
+    reading.diagnostics.Error(reading.fields.KeyPos(from ? "from" : "to"),
+                              "\"from\" and \"to\" are the ends of a link: they go with effect = \"" +
+                                  std::string(event_kind::kLinkCreated) + "\" or \"" + event_kind::kLinkDestroyed +
+                                  "\"; for " + kind + " give \"object\"");
+    return std::nullopt;
+  }
+  return EffectExpectation{
+      *reading.subject, reading.fields.Text("object"), reading.fields.Text("name"), timing, from, to};
 }
 
 std::optional<StateCheck> ReadDoor(ExpectReading& reading) {
@@ -177,7 +188,7 @@ const std::vector<ExpectKind>& ExpectKinds() {
   static const std::vector<ExpectKind> kinds = {
       {"message", {"to", "from", "data", "at", "within", "never", "count"}, ReadMessage},
       {"debug", {"at", "within", "never", "count"}, ReadDebug},
-      {"effect", {"object", "name", "at", "within", "never", "count"}, ReadEffect},
+      {"effect", {"object", "name", "from", "to", "at", "within", "never", "count"}, ReadEffect},
       State("door", {"state"}, ReadDoor),
       State("locked", {"value"}, ReadLocked),
       State("link", {"from", "to", "data", "exists"}, ReadLink),

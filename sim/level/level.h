@@ -160,6 +160,9 @@ struct EffectExpectation {
   std::optional<Located<std::string>> object;  // where it happened
   std::optional<Located<std::string>> name;    // the event's name, e.g. sound tags
   Timing timing;
+  // A link's source and destination (`object` is either end of a link).
+  std::optional<Located<std::string>> from;
+  std::optional<Located<std::string>> to;
 };
 
 // State checks, made at one moment of the run.

@@ -149,6 +149,12 @@ void CheckExpectation(const Expectation& expectation, Uses& names) {
     if (effect->object) {
       names.Use(*effect->object, "object", kAnything);
     }
+    if (effect->from) {
+      names.Use(*effect->from, "from", kAnything);
+    }
+    if (effect->to) {
+      names.Use(*effect->to, "to", kAnything);
+    }
   } else if (const auto* state = std::get_if<StateExpectation>(&expectation.what)) {
     std::visit(CheckNames{names}, state->check);
   }

@@ -29,11 +29,13 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
     }
     for (const PlacedScript& placed : scripts) {
       CheckScriptNeeds(world, object, placed, note ? &*note : nullptr, diagnostics);
+      CheckNegativeDelay(world, placed, note ? &*note : nullptr, diagnostics);
     }
   }
   CheckTimeline(level, world, diagnostics);
   CheckExpectedSenders(level, world, diagnostics);
   CheckRelayCycles(world, diagnostics);
+  CheckDeepRelays(world, diagnostics);
   CheckZeroDelayLoops(world, diagnostics);
 }
 

@@ -26,6 +26,10 @@ void CheckNote(const World& world, const ObjectDecl& object, const Note& note, c
 void CheckScriptNeeds(const World& world, const ObjectDecl& object, const PlacedScript& placed, const Note* note,
                       Diagnostics& diagnostics);
 
+// A TrapRandomTimer's bounds below 0, passed on as a negative delay. `note`
+// is null when there is none.
+void CheckNegativeDelay(const World& world, const PlacedScript& placed, const Note* note, Diagnostics& diagnostics);
+
 // Each link of the flavor and direction that `use` reads whose data is close
 // to the word the script compares it with, but not it ("Unlinked",
 // "FrobInert "); whether there was one.
@@ -50,6 +54,9 @@ void CheckExpectedSenders(const Level& level, const World& world, Diagnostics& d
 
 // Loops of links along which "TurnOn" goes round inside one delivery.
 void CheckRelayCycles(const World& world, Diagnostics& diagnostics);
+
+// Paths of relays inside one delivery deeper than the game, by its estimate, allows.
+void CheckDeepRelays(const World& world, Diagnostics& diagnostics);
 
 // Loops of relays through a timer that waits no time, which never end.
 void CheckZeroDelayLoops(const World& world, Diagnostics& diagnostics);

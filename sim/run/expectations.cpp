@@ -114,9 +114,21 @@ ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const 
   return result;
 }
 
-// An account of the events that come nearest, or `otherwise`.
-std::string Nearest(const std::vector<const TraceEvent*>& nearest, const std::string& lead,
+// How far in time an event lies from the window (0 inside it, or without one).
+std::int64_t DistanceFrom(const Timing& timing, std::int64_t t) {
+  if (!timing.window) {
+    return 0;
+  }
+  return t < timing.window->from ? timing.window->from - t : t > timing.window->to ? t - timing.window->to : 0;
+}
+
+// An account of the events that come nearest, the nearest in time first
+// (those as near in their order), or `otherwise`.
+std::string Nearest(std::vector<const TraceEvent*> nearest, const Timing& timing, const std::string& lead,
                     const std::function<std::string(const TraceEvent&)>& describe, const std::string& otherwise) {
+  std::stable_sort(nearest.begin(), nearest.end(), [&](const TraceEvent* a, const TraceEvent* b) {
+    return DistanceFrom(timing, a->t) < DistanceFrom(timing, b->t);
+  });
   return nearest.empty() ? otherwise : lead + List(nearest, describe);
 }
 
@@ -149,7 +161,7 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
     const auto received =
         Select(events, [&](const TraceEvent& event) { return event.kind == event_kind::kMessage && event.to == to; });
     return Nearest(
-        Select(events, isMessageToReceiver),
+        Select(events, isMessageToReceiver), expected.timing,
         "no such message; " + Quoted(expected.message.value) + " did arrive at " + expected.to.value + " at ",
         [&](const TraceEvent& event) {
           const std::string data = ValueText(event.data);
@@ -157,7 +169,8 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
                  (data.empty() ? "" : " with data " + data);
         },
         Nearest(
-            received, "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received ",
+            received, expected.timing,
+            "no " + Quoted(expected.message.value) + " reached " + expected.to.value + "; it received ",
             [](const TraceEvent& event) { return Quoted(event.name) + " at " + FormatDuration(event.t); },
             expected.to.value + " received no message at all"));
   };
@@ -170,13 +183,14 @@ ExpectationResult CheckMessage(const MessageExpectation& expected, const std::ve
 namespace {
 
 // Debug lines and effects: nothing matched tells the nearest of the kind.
-Telling TellingOfKind(const std::vector<TraceEvent>& events, const std::function<bool(const TraceEvent&)>& related) {
+Telling TellingOfKind(const std::vector<TraceEvent>& events, const Timing& timing,
+                      const std::function<bool(const TraceEvent&)>& related) {
   Telling telling;
   telling.verb = "happened";
   telling.negation = "happen";
   telling.when = [](const TraceEvent& event) { return FormatDuration(event.t) + " " + event.text; };
-  telling.nothingMatched = [&events, related, when = telling.when] {
-    return Nearest(Select(events, related), "it did not happen; the nearest were at ", when,
+  telling.nothingMatched = [&events, &timing, related, when = telling.when] {
+    return Nearest(Select(events, related), timing, "it did not happen; the nearest were at ", when,
                    "nothing of the kind happened");
   };
   return telling;
@@ -184,18 +198,35 @@ Telling TellingOfKind(const std::vector<TraceEvent>& events, const std::function
 
 }  // namespace
 
+namespace {
+
+// A text without its line breaks: a failure's debug line breaks before its
+// detail ("Exception caught: \nvector"), which a level may write or not.
+std::string Unbroken(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  return text;
+}
+
+}  // namespace
+
 ExpectationResult CheckDebug(const DebugExpectation& expected, const std::vector<TraceEvent>& events) {
   const auto isDebug = [](const TraceEvent& event) { return event.kind == event_kind::kDebug; };
+  const std::string text = Unbroken(expected.text.value);
   return CheckOccurrence(
       "a debug line with " + Quoted(expected.text.value), expected.timing, events,
-      [&](const TraceEvent& event) {
-        return isDebug(event) && event.name.find(expected.text.value) != std::string::npos;
-      },
-      TellingOfKind(events, isDebug));
+      [&](const TraceEvent& event) { return isDebug(event) && Unbroken(event.name).find(text) != std::string::npos; },
+      TellingOfKind(events, expected.timing, isDebug));
 }
 
 bool IsExpectedEffect(const EffectExpectation& expected, const TraceEvent& event, const ObjectNames& names) {
-  return event.kind == expected.kind.value && (!expected.object || event.to == names.IdOf(expected.object->value)) &&
+  const auto is = [&](const std::optional<Located<std::string>>& name, ObjectId id) {
+    return !name || id == names.IdOf(name->value);
+  };
+  // A link happens at both its ends.
+  const bool link = event.kind == event_kind::kLinkCreated || event.kind == event_kind::kLinkDestroyed;
+  return event.kind == expected.kind.value &&
+         (is(expected.object, event.to) || (link && is(expected.object, event.from))) &&
+         is(expected.from, event.from) && is(expected.to, event.to) &&
          (!expected.name || EqualNoCase(event.name.c_str(), expected.name->value.c_str()));
 }
 
@@ -204,9 +235,10 @@ ExpectationResult CheckEffect(const EffectExpectation& expected, const std::vect
   const auto ofKind = [&](const TraceEvent& event) { return event.kind == expected.kind.value; };
   return CheckOccurrence(
       expected.kind.value + (expected.name ? " " + Quoted(expected.name->value) : "") +
+          (expected.from ? " from " + expected.from->value : "") + (expected.to ? " to " + expected.to->value : "") +
           (expected.object ? " at " + expected.object->value : ""),
       expected.timing, events, [&](const TraceEvent& event) { return IsExpectedEffect(expected, event, names); },
-      TellingOfKind(events, ofKind));
+      TellingOfKind(events, expected.timing, ofKind));
 }
 
 namespace {

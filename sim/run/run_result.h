@@ -33,6 +33,12 @@ struct RunResult {
   std::int64_t end = 0;  // the virtual time the run stopped at
   // When a run-away stopped the run before `end`: the clock's time then.
   std::optional<std::int64_t> stoppedAt;
+  // The deepest the scripts' deliveries nested inside one another (0 when
+  // none started inside another), the event of that delivery and of the one
+  // from outside that its relays began with.
+  std::int32_t deepestNesting = 0;
+  std::size_t deepestEvent = 0;
+  std::size_t deepestBegan = 0;
 
   std::size_t HeldCount() const {
     std::size_t held = 0;

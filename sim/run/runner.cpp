@@ -9,14 +9,24 @@
 #include "sim/level/event_kinds.h"
 #include "sim/level/step_kinds.h"
 #include "sim/run/expectations.h"
+#include "sim/run/own_stack.h"
 #include "sim/run/world_builder.h"
 #include "sim/text/duration.h"
+#include "sim/text/quoted.h"
 
 namespace sim {
 
 namespace {
 
 using memory_engine::Engine;
+
+// The deepest the simulator lets deliveries nest, in every build; the run
+// stops at the first that would nest deeper.
+constexpr std::int32_t kDeepestNesting = 10000;
+// Room for that many nested deliveries at 25 KB each: a sanitized native
+// build takes about 5 KB a delivery, the real tolvane.osm under Wine about
+// half a KB; so the module's own refusal for want of stack never comes first.
+constexpr std::size_t kRunStack = std::size_t{256} * 1024 * 1024;
 
 // The latest time the level names, where a run without `until` ends.
 std::int64_t EndOf(const Level& level) {
@@ -41,6 +51,7 @@ public:
     // The trace is made of the effects; only an inspection reads the calls.
     engine.KeepCalls(static_cast<bool>(inspect));
     engine.SeedRandom(options.seed.value_or(level.seed.value_or(0)));
+    engine.LimitNesting(kDeepestNesting);
     result.end = options.until.value_or(level.until.value_or(EndOf(level)));
     if (options.latestEnd) {
       result.end = std::min(result.end, *options.latestEnd);
@@ -233,10 +244,37 @@ private:
   // Takes the engine's new log entries into the trace and checks the
   // engine's balance.
   void Settle(std::int32_t depthOffset, const std::string& after) {
+    const std::size_t first = result.events.size();
     AppendEffects(engine, logged, depthOffset, result.names, result.events);
+    NoteNesting(first);
     logged = engine.EffectCount();
     CheckBalance(after, false);
     CheckCallBudget();
+    CheckNesting();
+  }
+
+  // The deepest nesting among the engine's entries taken into the trace from
+  // `first` (entries and events one for one).
+  void NoteNesting(std::size_t first) {
+    for (std::size_t index = 0; first + index < result.events.size(); ++index) {
+      const std::int32_t depth = engine.EffectContextAt(logged + index).depth;
+      if (depth == 0 && result.events[first + index].kind == event_kind::kMessage) {
+        cascadeBegan = first + index;
+      } else if (depth > result.deepestNesting) {
+        result.deepestNesting = depth;
+        result.deepestEvent = first + index;
+        result.deepestBegan = cascadeBegan;
+      }
+    }
+  }
+
+  void CheckNesting() const {
+    if (const auto& refused = engine.RefusedTooDeep()) {
+      throw std::runtime_error("relays nested " + std::to_string(kDeepestNesting) +
+                               " deep, as deep as the simulator lets them: " + result.names.Label(refused->sender) +
+                               " -> " + result.names.Label(refused->receiver) + ": " + refused->name +
+                               " was not delivered, nor anything after it");
+    }
   }
 
   void CheckBalance(const std::string& after, bool final) {
@@ -271,8 +309,21 @@ private:
     // A state check was made at its moment.
     if (auto checked = CheckTrace(expectation.what, result.events, result.names)) {
       checked->pos = expectation.pos;
+      SayWhenTheRunEndedFirst(*checked);
       result.expectations.push_back(std::move(*checked));
     }
+  }
+
+  // A failure whose window the run did not reach, or not to its end, may
+  // be the run's length alone.
+  void SayWhenTheRunEndedFirst(ExpectationResult& checked) const {
+    const std::int64_t end = result.stoppedAt.value_or(result.end);
+    if (checked.held || !checked.window || checked.window->to <= end) {
+      return;
+    }
+    checked.account += "; the run ended at " + FormatDuration(end) + ", before " +
+                       (checked.window->from > end ? "its window" : "the end of its window") +
+                       "; until = " + Quoted(FormatDuration(checked.window->to)) + " reaches it";
   }
 
   const Level& level;
@@ -283,6 +334,7 @@ private:
   RunResult result;
   std::vector<ObjectId> scripted;  // the objects with scripts, in file order
   std::size_t logged = 0;
+  std::size_t cascadeBegan = 0;  // the event of the latest delivery from outside the scripts
   std::int32_t reportedReferences = 0;
   std::size_t reportedBlocks = 0;
 };
@@ -290,7 +342,9 @@ private:
 }  // namespace
 
 RunResult RunLevel(const Level& level, memory_engine::ModuleEntry entry, const RunOptions& options) {
-  return Run(level, entry, options).Go();
+  RunResult result;
+  RunOnOwnStack(kRunStack, [&] { result = Run(level, entry, options).Go(); });
+  return result;
 }
 
 }  // namespace sim

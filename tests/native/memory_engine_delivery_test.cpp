@@ -103,6 +103,33 @@ TEST_F(ProbeEngineTest, NestedDeliveryRunsBeforeTheOuterCallReturnsAndPassesTheR
   EXPECT_EQ(Value{std::string("forty-two")}, engine.Messages("Answer")[0].reply);
 }
 
+TEST_F(ProbeEngineTest, ADeliveryNestedPastTheLimitAndEveryOneAfterItAreRefused) {
+  engine.Attach(1, "ProbeA");
+  engine.Attach(2, "ProbeB");
+  engine.LimitNesting(3);
+  // Each "Down" sends the next one inside itself, five deep; then "After".
+  ProbeScript::OnMessage() = [](ProbeScript&, sScrMsg& message, cScrValue* reply) {
+    if (std::string(message.messageName) == "Down" && message.data1.value.i < 5) {
+      sScrMsg deeper(1, 2, "Down");
+      deeper.data1.SetInt(message.data1.value.i + 1);
+      g_pHost->DeliverMessage(&deeper, reply);
+      sScrMsg after(1, 2, "After");
+      g_pHost->DeliverMessage(&after, reply);
+    }
+    return 0;
+  };
+  Message first{"Down", 2};
+  first.data1 = 0;
+  engine.Send(first);
+  // The outermost and three nested inside it; the fifth, 4 deep, is refused.
+  EXPECT_EQ(4U, engine.Messages("Down").size());
+  EXPECT_TRUE(engine.Messages("After").empty());
+  ASSERT_TRUE(engine.RefusedTooDeep().has_value());
+  EXPECT_EQ(Value{4}, engine.RefusedTooDeep()->data1);
+  EXPECT_EQ(1, engine.Send(Message{"Down", 2}).answer);
+  EXPECT_EQ(4U, engine.Messages("Down").size());
+}
+
 struct KindCase {
   Message message;
   std::function<void(const sScrMsg&)> check;

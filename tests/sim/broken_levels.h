@@ -78,6 +78,10 @@ inline const std::vector<BrokenLevel> kBrokenLevels = {
                 "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\n"
                 "within = [\"2s\", \"1s\"]\n",
                 "broken.toml:6:10: error: \"within\" ends before it starts; write the earlier time first"},
+    BrokenLevel{"link ends on another effect",
+                "[[object]]\nname = \"Door\"\n[[expect]]\neffect = \"sound\"\nfrom = \"Door\"\n",
+                "broken.toml:5:1: error: \"from\" and \"to\" are the ends of a link: they go with effect = "
+                "\"link_created\" or \"link_destroyed\"; for sound give \"object\""},
     BrokenLevel{"negative count",
                 "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\ncount = -1\n",
                 "broken.toml:6:9: error: \"count\" must be a whole number of 0 or more, or a range of them, e.g. "

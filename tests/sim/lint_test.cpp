@@ -181,11 +181,19 @@ const std::vector<BrokenLevel> kBroken = {
                 {"tests/sim/lint/random-timer-bounds-reversed.toml:5:18: warning: \"min_time\" (3000) is above "
                  "\"max_time\" (1000): the delay is drawn between them unswapped, which the game does not define; swap "
                  "them [random-timer-bounds-reversed]"}},
+    BrokenLevel{"random-timer-negative-bound.toml",
+                {"tests/sim/lint/random-timer-negative-bound.toml:5:18: warning: \"min_time\" reads -450: a negative "
+                 "delay is passed on to the engine as written, and what the game does with it is the engine's (the "
+                 "simulator fires it at once, as a delay of 0); make it 0 or more [random-timer-negative-bound]",
+                 "tests/sim/lint/random-timer-negative-bound.toml:5:32: warning: \"max_time\" reads -200: a negative "
+                 "delay is passed on to the engine as written, and what the game does with it is the engine's (the "
+                 "simulator fires it at once, as a delay of 0); make it 0 or more [random-timer-negative-bound]"}},
     BrokenLevel{
         "randomness-without-targets.toml",
         {"tests/sim/lint/randomness-without-targets.toml:8:12: error: TrapRandomness on Unwired has no "
-         "\"ControlDevice\" link from it: every \"TurnOn\" and \"TurnOff\" fails with the debug line \"Exception "
-         "caught: vector\"; link it to its targets with \"ControlDevice\" [randomness-without-targets]"}},
+         "\"ControlDevice\" link from it: every \"TurnOn\" and \"TurnOff\" fails with the debug line \"TrapRandomness "
+         "#ID: Exception caught: \\nvector\" (a line break before \"vector\"); link it to its targets with "
+         "\"ControlDevice\" [randomness-without-targets]"}},
     BrokenLevel{"relay-cycle.toml",
                 {"tests/sim/lint/relay-cycle.toml:16:1: error: \"TurnOn\" goes round Chooser -> Switchboard -> "
                  "Chooser inside one delivery and never stops by itself: once it has come back 1024 times the module "
@@ -295,6 +303,7 @@ TEST(LintRules, EveryRuleHasABrokenLevelAndADocumentedExample) {
                                           "relay-repeat-not-positive",
                                           "relay-repeat-without-interval",
                                           "random-timer-bounds-reversed",
+                                          "random-timer-negative-bound",
                                           "unlink-without-marks",
                                           "frob-inert-without-marks",
                                           "frob-inert-not-a-door",

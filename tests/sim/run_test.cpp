@@ -38,8 +38,37 @@ TEST(RunTest, AMessageOutsideItsWindowFailsWithTheTimeItDidArrive) {
   ASSERT_EQ(1U, result.expectations.size());
   EXPECT_FALSE(result.expectations[0].held);
   EXPECT_EQ("\"TurnOn\" from VaultTimer to VaultDoor within 3s..4s", result.expectations[0].what);
-  EXPECT_EQ("it arrived at 1.867s instead", result.expectations[0].account);
+  EXPECT_EQ(
+      "it arrived at 1.867s instead; the run ended at 3s, before the end of its window; until = \"4s\" reaches it",
+      result.expectations[0].account);
   EXPECT_FALSE(result.Passed());
+}
+
+TEST(RunTest, AnExpectationPastTheRunsEndSaysTheRunEndedFirstAndWhatUntilReachesIt) {
+  const struct {
+    const char* expect;
+    const char* account;
+  } cases[] = {
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"5s\", \"6s\"]\n",
+       "it arrived at 1.867s from VaultTimer #2 instead; the run ended at 3s, before its window; until = \"6s\" "
+       "reaches it"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"2s\", \"4s\"]\n",
+       "it arrived at 1.867s from VaultTimer #2 instead; the run ended at 3s, before the end of its window; until = "
+       "\"4s\" reaches it"},
+      {"message = \"TurnOff\"\nto = \"VaultDoor\"\nat = \"4s\"\n",
+       "no \"TurnOff\" reached VaultDoor; it received \"TurnOn\" at 1.867s; the run ended at 3s, before its window; "
+       "until = \"4s\" reaches it"},
+      {"debug = \"vector\"\nat = \"4s\"\n",
+       "nothing of the kind happened; the run ended at 3s, before its window; until = \"4s\" reaches it"},
+      {"message = \"TurnOn\"\nto = \"VaultDoor\"\nwithin = [\"2s\", \"3s\"]\n",
+       "it arrived at 1.867s from VaultTimer #2 instead"},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(WithExpectation(c.expect));
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_FALSE(result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
+  }
 }
 
 TEST(RunTest, MessageExpectationsAccountForWhatDidArrive) {
@@ -122,6 +151,76 @@ TEST(RunTest, ACountIsHowManyTimesItHappensInItsWindow) {
     if (c.account != nullptr) {
       EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
     }
+  }
+}
+
+TEST(RunTest, TheNearestOfAFailedExpectationComeNearestInTimeFirst) {
+  const sim::RunResult result =
+      RunToml(kTolling + "message = \"TurnOn\"\nfrom = \"Bell\"\nto = \"Bell\"\nwithin = [\"1.9s\", \"2.9s\"]\n");
+  ASSERT_EQ(1U, result.expectations.size());
+  EXPECT_EQ(
+      "no such message; \"TurnOn\" did arrive at Bell at 2s from Tolling #2 with data 0, 1.5s from Tolling #2 with "
+      "data 0, 1s from Tolling #2 with data 0",
+      result.expectations[0].account);
+}
+
+// A trap that lends its flash to the player's archetype: at 1s the
+// archetype's links to DimFlash and then to WhiteFlash are made and removed.
+std::string FlashTrapWith(const std::string& expect) {
+  return R"(
+[[archetype]]
+name = "PlayerBody"
+[[object]]
+name = "DimFlash"
+[[object]]
+name = "WhiteFlash"
+[[object]]
+name = "Player"
+archetype = "PlayerBody"
+[[object]]
+name = "FlashTrap"
+scripts = ["TrapRenderFlash"]
+[[link]]
+flavor = "RenderFlash"
+from = "FlashTrap"
+to = "WhiteFlash"
+[[link]]
+flavor = "RenderFlash"
+from = "PlayerBody"
+to = "DimFlash"
+[[step]]
+at = "1s"
+send = "TurnOn"
+to = "FlashTrap"
+[[expect]]
+)" + expect;
+}
+
+TEST(RunTest, ALinkEffectIsAtEitherEndAndTakesTheEndsAsFromAndTo) {
+  const struct {
+    const char* expect;
+    bool held;
+    const char* account;
+  } cases[] = {
+      {"effect = \"link_created\"\nobject = \"PlayerBody\"\nat = \"1s\"\ncount = 2\n", true,
+       "it happened 2 times: at 1s + link #3 RenderFlash PlayerBody #-1 -> WhiteFlash #2, "
+       "1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_destroyed\"\nobject = \"DimFlash\"\n", true,
+       "it happened at 1s - link #2 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_created\"\nfrom = \"PlayerBody\"\nto = \"DimFlash\"\n", true,
+       "it happened at 1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_created\"\nfrom = \"DimFlash\"\nto = \"PlayerBody\"\n", false,
+       "it did not happen; the nearest were at 1s + link #3 RenderFlash PlayerBody #-1 -> WhiteFlash #2, "
+       "1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+      {"effect = \"link_created\"\nobject = \"FlashTrap\"\n", false,
+       "it did not happen; the nearest were at 1s + link #3 RenderFlash PlayerBody #-1 -> WhiteFlash #2, "
+       "1s + link #4 RenderFlash PlayerBody #-1 -> DimFlash #1"},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(FlashTrapWith(c.expect));
+    ASSERT_EQ(1U, result.expectations.size()) << c.expect;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.expect;
+    EXPECT_EQ(c.account, result.expectations[0].account) << c.expect;
   }
 }
 
@@ -403,6 +502,89 @@ TEST(RunTest, TheExpectLineCarriesTheWindow) {
   ASSERT_LE(3U, lines.size());
   EXPECT_NE(std::string::npos, lines[lines.size() - 3].find(R"("window":[600,2100],"never":false,"text":"")"));
   EXPECT_NE(std::string::npos, lines[lines.size() - 2].find(R"("window":null,"never":false,"text":"")"));
+}
+
+}  // namespace
+
+namespace {
+
+// A chooser whose only lamp is destroyed before it is turned on, so that it
+// fails with "TrapRandomness #1: Exception caught: \nvector".
+const std::string kUnwiredChooser = R"(
+[[object]]
+name = "Chooser"
+scripts = ["TrapRandomness"]
+[[object]]
+name = "Lamp"
+[[link]]
+flavor = "ControlDevice"
+from = "Chooser"
+to = "Lamp"
+[[step]]
+at = "1s"
+destroy = "Lamp"
+[[step]]
+at = "2s"
+send = "TurnOn"
+to = "Chooser"
+[[expect]]
+)";
+
+TEST(RunTest, ADebugExpectationMatchesAcrossTheLineBreakOfAFailure) {
+  const struct {
+    const char* text;
+    bool held;
+  } cases[] = {
+      {"TrapRandomness #1: Exception caught: \\nvector", true},
+      {"Exception caught: vector", true},
+      {"caught: \\nvec", true},
+      {"Exception caught:vector", false},
+      {"vector\\n", true},
+  };
+  for (const auto& c : cases) {
+    const sim::RunResult result = RunToml(kUnwiredChooser + "debug = \"" + c.text + "\"\n");
+    ASSERT_EQ(1U, result.expectations.size()) << c.text;
+    EXPECT_EQ(c.held, result.expectations[0].held) << c.text;
+  }
+}
+
+TEST(RunTest, TheTextTraceContinuesABrokenDebugLineIndentedAndJsonKeepsTheBreak) {
+  const sim::RunResult result = RunToml(kUnwiredChooser + "debug = \"Exception caught: \\nvector\"\n");
+  std::ostringstream text;
+  sim::PrintReport("level.toml", result, sim::ReportOptions{}, text);
+  EXPECT_NE(std::string::npos, text.str().find("           2s      debug: TrapRandomness #1: Exception caught: \n"
+                                               "                       vector\n\n"))
+      << text.str();
+  EXPECT_NE(std::string::npos,
+            text.str().find(
+                "level.toml:18:1: held: a debug line with \"Exception caught: \\nvector\" at some time; it happened at "
+                "2s debug: TrapRandomness #1: Exception caught: \\nvector\n"))
+      << text.str();
+  std::ostringstream json;
+  sim::PrintReport("level.toml", result, sim::ReportOptions{true, false}, json);
+  EXPECT_NE(std::string::npos, json.str().find(R"("name":"TrapRandomness #1: Exception caught: \nvector")"))
+      << json.str();
+}
+
+TEST(RunTest, TheTextTraceIndentsNoDeeperThanItsCapAndShowsTheDepthPastIt) {
+  sim::RunResult result;
+  for (const std::int32_t depth : {20, 21, 3000}) {
+    sim::TraceEvent event;
+    event.depth = depth;
+    event.text = "depth " + std::to_string(depth);
+    result.events.push_back(event);
+  }
+  std::ostringstream text;
+  sim::PrintReport("level.toml", result, sim::ReportOptions{}, text);
+  const std::string indent(40, ' ');
+  EXPECT_NE(std::string::npos, text.str().find("          0ms  " + indent +
+                                               "depth 20\n"
+                                               "          0ms  " +
+                                               indent +
+                                               "[21] depth 21\n"
+                                               "          0ms  " +
+                                               indent + "[3000] depth 3000\n"))
+      << text.str();
 }
 
 }  // namespace
