@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,10 +97,33 @@ std::vector<std::string> VerdictOf(const std::string& relative) {
   return expected;
 }
 
+// A level the tests make, and whether the documents quote only its lint.
+struct MadeLevel {
+  std::vector<std::string> tomls;
+  bool lintOnly = false;
+};
+
+// What tests/sim/chain_level.sh writes: a chain of `posts` relays at once.
+std::string ChainLevel(int posts) {
+  const std::string command = kSource + "/tests/sim/chain_level.sh " + std::to_string(posts);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  if (pipe) {
+    std::array<char, 4096> buffer{};
+    for (std::size_t read = 0; (read = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
+      text.append(buffer.data(), read);
+    }
+  }
+  EXPECT_FALSE(text.empty()) << command << " wrote nothing";
+  return text;
+}
+
 // The levels the documents name that the tree does not hold, as the tests
-// make them: the reader's broken levels, and the vault with its expectation's
-// window moved past the message, as the command-line test makes it.
-std::map<std::string, std::vector<std::string>> MadeLevels() {
+// make them: the reader's broken levels, the vault with its expectation's
+// window moved past the message, as the command-line test makes it, and the
+// chain of 2000 relays of the deep chains' test, whose lint the lint's
+// document quotes.
+std::map<std::string, MadeLevel> MadeLevels() {
   std::vector<std::string> broken;
   broken.reserve(sim_test::kBrokenLevels.size());
   for (const sim_test::BrokenLevel& level : sim_test::kBrokenLevels) {
@@ -110,14 +136,14 @@ std::map<std::string, std::vector<std::string>> MadeLevels() {
   if (at != std::string::npos) {
     late.replace(at, window.size(), R"("3s", "4s")");
   }
-  return {{"broken.toml", broken}, {"late.toml", {late}}};
+  return {{"broken.toml", {broken}}, {"late.toml", {{late}}}, {"chain-2000.toml", {{ChainLevel(2000)}, true}}};
 }
 
 // Every line the simulator gives on a level the documents name, whether the
 // tree holds it or the tests make it, read once; empty for neither.
 const std::vector<std::string>& LinesGivenOn(const std::string& name) {
   static std::map<std::string, std::vector<std::string>> given;
-  static const std::map<std::string, std::vector<std::string>> made = MadeLevels();
+  static const std::map<std::string, MadeLevel> made = MadeLevels();
   const auto known = given.find(name);
   if (known != given.end()) {
     return known->second;
@@ -127,8 +153,8 @@ const std::vector<std::string>& LinesGivenOn(const std::string& name) {
   const bool force = name.compare(0, kForcedLevels.size(), kForcedLevels) == 0;
   const auto madeLevel = made.find(name);
   if (madeLevel != made.end()) {
-    for (const std::string& toml : madeLevel->second) {
-      const std::vector<std::string> output = OutputOf(name, toml, lintOnly, force);
+    for (const std::string& toml : madeLevel->second.tomls) {
+      const std::vector<std::string> output = OutputOf(name, toml, lintOnly || madeLevel->second.lintOnly, force);
       lines.insert(lines.end(), output.begin(), output.end());
     }
   } else if (fs::is_regular_file(kSource + "/" + name)) {
