@@ -3,60 +3,61 @@
 #include "framework/stack_room.h"
 
 std::uint32_t g_messagesDispatched = 0;
+sCascade g_cascade{};
 
 namespace {
 
-// Engine thread only, like every entry into the module; constant-initialised.
-struct sCascade {
-  // The frame of its first delivery, 0 when none is under way. Stacks grow
-  // down: a delivery at or above this frame is not inside the cascade.
-  std::uintptr_t top;
-  CascadeMark mark;  // of the cascade under way, or of the last one
-  std::int32_t origin;
-  std::int32_t revisits;
-  bool reported;  // its first refusal was reported
-};
-sCascade cascade{};
-
-// Also when the last cascade never ended: an engine that recovers from a
-// fault by unwinding through the module's frames skips their destructors, and
-// the next delivery from where that cascade began starts afresh.
 void BeginCascade(std::uintptr_t frame, std::int32_t objectId) {
-  cascade.top = frame;
-  if (++cascade.mark == 0) {
-    cascade.mark = 1;  // 0 is no instance's cascade
+  g_cascade.top = frame;
+  if (++g_cascade.mark == 0) {
+    g_cascade.mark = 1;  // 0 is no instance's cascade
   }
-  cascade.origin = objectId;
-  cascade.revisits = 0;
-  cascade.reported = false;
+  g_cascade.origin = objectId;
+  g_cascade.revisits = 0;
+  g_cascade.deliveries = 0;
+  g_cascade.reported = false;
 }
+
+void EndCascade() noexcept { g_cascade.top = 0; }
 
 }  // namespace
 
-cNestedDelivery::cNestedDelivery(CascadeMark& mark, std::int32_t objectId) noexcept {
+cNestedDelivery::cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId) noexcept {
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (cascade.top == 0 || frame >= cascade.top) {
+  if (g_cascade.top == 0 || frame >= g_cascade.top) {
     BeginCascade(frame, objectId);
     beganCascade = true;
+    unwindGuard.Arm(&EndCascade);
   }
-  origin = cascade.origin;
-  const std::uintptr_t floor = StackFloor();
-  const bool revisit = mark == cascade.mark;
-  if (floor != 0 && frame < floor + kStackMargin) {
+  origin = g_cascade.origin;
+  if (visit.cascade != g_cascade.mark) {
+    visit = {g_cascade.mark, 0};
+  }
+  const bool reentry = visit.underWay != 0;
+  // A cascade's first delivery is nested in nothing the module started.
+  if (!beganCascade && frame < LowestNestedFrame()) {
     refusal = eRefusal::Stack;
-  } else if (revisit && cascade.revisits >= kMaxCascadeRevisits) {
+  } else if (reentry && g_cascade.revisits >= kMaxCascadeRevisits) {
     refusal = eRefusal::Loop;
+  } else if (g_cascade.deliveries >= kMaxCascadeDeliveries) {
+    refusal = eRefusal::FanIn;
   } else {
-    cascade.revisits += revisit ? 1 : 0;
-    mark = cascade.mark;
+    g_cascade.revisits += reentry ? 1 : 0;
+    ++g_cascade.deliveries;
+    ++visit.underWay;
+    admitted = &visit;
     return;
   }
-  firstRefused = !cascade.reported;
-  cascade.reported = true;
+  firstRefused = !g_cascade.reported;
+  g_cascade.reported = true;
 }
 
 cNestedDelivery::~cNestedDelivery() {
+  if (admitted != nullptr) {
+    --admitted->underWay;
+  }
   if (beganCascade) {
-    cascade.top = 0;
+    unwindGuard.Disarm();
+    EndCascade();
   }
 }

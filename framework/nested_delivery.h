@@ -10,36 +10,69 @@
 
 #include <cstdint>
 
+#include "framework/unwind_guard.h"
+
 // A cascade is a delivery the module starts from outside any other, with all
-// the deliveries started inside it. A script instance that starts a second
-// delivery in one cascade was brought back by a loop (or by two relays that
-// meet again). Such revisits are admitted up to this many: far more than any
-// real contraption makes, few enough that a loop that fans out, doubling its
-// deliveries at every turn, still ends at once.
+// the deliveries started inside it. A script instance that starts a delivery
+// while one it started earlier in the cascade is still under way was brought
+// back by a loop. Such re-entries are admitted up to this many in a cascade:
+// far more than any real contraption makes, few enough that a loop that fans
+// out, doubling its deliveries at every turn, still ends at once.
 constexpr std::int32_t kMaxCascadeRevisits = 1024;
 
-// A nested delivery is refused when less than this much of the thread's
-// stack is left below it. The engine's own frames per delivery are unknown
-// to us, and after a refusal it still has its own work to finish on the same
-// stack: a quarter of the usual 1 MB main-thread stack leaves it that room.
-constexpr std::uintptr_t kStackMargin = std::uintptr_t{256} * 1024;
+// Paths that part and meet again bring an instance back after its delivery
+// has ended: no loop, but fan-in that doubles at every stage would grow
+// without end. A cascade admits this many deliveries in all.
+constexpr std::int32_t kMaxCascadeDeliveries = 65536;
 
 // What a script instance keeps of the cascade in which it last started a
-// delivery; 0 for never.
-using CascadeMark = std::uint32_t;
+// delivery.
+struct sCascadeVisit {
+  std::uint32_t cascade = 0;   // which one; 0 for never
+  std::uint32_t underWay = 0;  // its deliveries in it that have not ended
+};
 
 // Messages dispatched to the module's handlers so far (wrapping). A script
 // that reads state after a delivery it started compares it with the count
 // from before, to know whether anything came back into the module meanwhile.
 extern std::uint32_t g_messagesDispatched;
 
+// The cascade under way, or the last one; engine thread only, like every
+// entry into the module, and constant-initialised.
+struct sCascade {
+  // The frame of its first delivery, 0 when none is under way. Stacks grow
+  // down: a delivery at or above this frame is not inside the cascade.
+  std::uintptr_t top;
+  // The engine's time: of the message dispatched last while no cascade was
+  // under way, which is the one whose handler begins the next.
+  std::int32_t time;
+  std::uint32_t mark;  // which one it is
+  std::int32_t origin;
+  std::int32_t revisits;
+  std::int32_t deliveries;
+  bool reported;  // its first refusal was reported
+};
+extern sCascade g_cascade;
+
+// For every message dispatched to a handler, with the time the engine gave
+// it. A cascade never spans the engine's time: a message of a later time is
+// the engine's own, from after an unwind that skipped the end of the cascade
+// that still looks under way.
+inline void NoteDispatch(std::int32_t time) noexcept {
+  ++g_messagesDispatched;
+  if (g_cascade.top == 0 || time > g_cascade.time) {
+    g_cascade.top = 0;
+    g_cascade.time = time;
+  }
+}
+
 // One delivery started by the module, for as long as it lives.
 class cNestedDelivery {
 public:
-  enum class eRefusal : std::uint8_t { None, Loop, Stack };
+  enum class eRefusal : std::uint8_t { None, Loop, FanIn, Stack };
 
-  // By the instance whose `mark` it is, on the object `objectId`.
-  cNestedDelivery(CascadeMark& mark, std::int32_t objectId) noexcept;
+  // By the instance whose `visit` it is, on the object `objectId`.
+  cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId) noexcept;
   ~cNestedDelivery();
   cNestedDelivery(const cNestedDelivery&) = delete;
   cNestedDelivery& operator=(const cNestedDelivery&) = delete;
@@ -51,8 +84,11 @@ public:
   std::int32_t Origin() const noexcept { return origin; }
 
 private:
+  sCascadeVisit* admitted = nullptr;  // the visit counted under way, when admitted
   eRefusal refusal = eRefusal::None;
   bool firstRefused = false;
   bool beganCascade = false;
   std::int32_t origin;
+  // Armed by the cascade's first delivery: an unwind that skips its end ends it.
+  cUnwindGuard unwindGuard;
 };
