@@ -9,6 +9,7 @@
 // behind by an unwind ends by itself.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cstddef>
@@ -347,11 +348,17 @@ TEST_F(EngineTest, FanInPastTheBoundOfACascadeEndsWithOneLine) {
   }
 }
 
-// Runs `body` on a thread of its own whose stack reserves `stackBytes`.
+// Runs `body` on a thread of its own whose stack is exactly `stackBytes`.
+// The stack is the lower half of a mapping twice its size: the thread is
+// known by where its stack ends, and stacks of two sizes never end alike
+// (the system maps each new region at the top of the same free space, and
+// reuses the stacks of ended threads when they are large enough).
 void OnThreadWithStack(std::size_t stackBytes, std::function<void()> body) {
+  void* const region = mmap(nullptr, 2 * stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(MAP_FAILED, region);
   pthread_attr_t attributes;
   ASSERT_EQ(0, pthread_attr_init(&attributes));
-  ASSERT_EQ(0, pthread_attr_setstacksize(&attributes, stackBytes));
+  ASSERT_EQ(0, pthread_attr_setstack(&attributes, region, stackBytes));
   pthread_t thread;
   ASSERT_EQ(0, pthread_create(
                    &thread, &attributes,
@@ -362,6 +369,7 @@ void OnThreadWithStack(std::size_t stackBytes, std::function<void()> body) {
                    &body));
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
+  munmap(region, 2 * stackBytes);
 }
 
 // A chain deeper than a small stack holds: the guard refuses a relay while
@@ -415,15 +423,18 @@ const OneTargetCase kOneTarget[] = {
 
 class SmallStackTest : public EngineTest, public ::testing::WithParamInterface<OneTargetCase> {};
 
-// A cascade's first delivery is nested in no relay: a thread whose whole
-// stack is no larger than the margin still passes a message on.
+// A cascade's first delivery is nested in no relay: on a thread whose whole
+// stack is no larger than the margin, with the engine so deep in it that a
+// nested relay would be refused, a relay still passes its message on.
 TEST_P(SmallStackTest, AFirstRelayIsNeverRefusedForStack) {
   const ObjectId relay = engine.CreateObject("relay");
   const ObjectId lamp = engine.CreateObject("lamp");
   engine.Attach(relay, GetParam().script);
   GetParam().wire(engine, relay, lamp);
 
-  OnThreadWithStack(kStackMargin, [&] { engine.Send(relay, "TurnOn"); });
+  OnThreadWithStack(kStackMargin, [&] {
+    DeeperBy(kStackMargin - StackMargin(kStackMargin) - std::size_t{8} * 1024, [&] { engine.Send(relay, "TurnOn"); });
+  });
 
   EXPECT_EQ(1U, engine.Messages("TurnOn", lamp).size());
   EXPECT_TRUE(engine.DebugLines().empty());
