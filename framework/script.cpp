@@ -186,12 +186,13 @@ void cScript::ReportRefusal(const cNestedDelivery& delivery, const char* message
       std::snprintf(text, sizeof text, "Relay loop begun by #%d stopped, not delivered: ", origin);
       break;
     case cNestedDelivery::eRefusal::FanIn:
-      std::snprintf(text, sizeof text, "Relays begun by #%d made more than %d deliveries in one cascade, not delivered: ",
-                    origin, static_cast<int>(kMaxCascadeDeliveries));
+      std::snprintf(text, sizeof text,
+                    "Relays begun by #%d made more than %d deliveries in one cascade, not delivered: ", origin,
+                    static_cast<int>(kMaxCascadeDeliveries));
       break;
     default:
-      std::snprintf(text, sizeof text, "Relays begun by #%d nested too deeply for the stack left, not delivered: ",
-                    origin);
+      std::snprintf(text, sizeof text,
+                    "Relays begun by #%d nested too deeply for the stack left, not delivered: ", origin);
       break;
   }
   ReportError(text, messageName);

@@ -33,7 +33,7 @@ std::uintptr_t ThreadBlockWord() noexcept {
   asm("movl %%fs:%c1, %0" : "=r"(word) : "i"(kOffset));
   return word;
 }
-constexpr unsigned kStackBase = 0x04;          // NT_TIB::StackBase
+constexpr unsigned kStackBase = 0x04;           // NT_TIB::StackBase
 constexpr unsigned kDeallocationStack = 0xE0C;  // TEB::DeallocationStack on 32-bit Windows
 
 // The reservation's bottom is what the thread block names as
@@ -42,8 +42,8 @@ constexpr unsigned kDeallocationStack = 0xE0C;  // TEB::DeallocationStack on 32-
 // it for those. Where it does not lie between the base of the allocation
 // that holds the frame and the frame, the allocation's base is the floor.
 sKnownStack CurrentStack() noexcept {
-  const sKnownStack stack{GetCurrentThreadId(), ThreadBlockWord<kStackBase>(),
-                          ThreadBlockWord<kDeallocationStack>(), 0};
+  const sKnownStack stack{GetCurrentThreadId(), ThreadBlockWord<kStackBase>(), ThreadBlockWord<kDeallocationStack>(),
+                          0};
   if (stack.thread == known.thread && stack.top == known.top && stack.bottom == known.bottom) {
     return known;
   }

@@ -410,15 +410,15 @@ struct OneTargetCase {
 std::ostream& operator<<(std::ostream& out, const OneTargetCase& c) { return out << c.script; }
 
 const OneTargetCase kOneTarget[] = {
-    {"TrapRandomness", [](Engine& engine, ObjectId relay,
-                          ObjectId target) { engine.CreateLink("ControlDevice", relay, target); }},
+    {"TrapRandomness",
+     [](Engine& engine, ObjectId relay, ObjectId target) { engine.CreateLink("ControlDevice", relay, target); }},
     {"TrapRelayRepeat",
      [](Engine& engine, ObjectId relay, ObjectId target) {
        engine.SetDesignNote(relay, "repeat=1");
        engine.CreateLink("ControlDevice", relay, target);
      }},
-    {"TolvaneValidator", [](Engine& engine, ObjectId relay,
-                            ObjectId target) { engine.CreateLink("ScriptParams", relay, target, "0"); }},
+    {"TolvaneValidator",
+     [](Engine& engine, ObjectId relay, ObjectId target) { engine.CreateLink("ScriptParams", relay, target, "0"); }},
 };
 
 class SmallStackTest : public EngineTest, public ::testing::WithParamInterface<OneTargetCase> {};

@@ -128,8 +128,10 @@ static void check_deep_chain(size_t allocationSize, size_t size, const char* lab
            kChainStart + deliveries, kChainStart);
   check_str(report, line, "%s: the debug line", label);
   check_true(hand_stack_below_untouched(&stack), "%s: nothing written below the stack", label);
-  printf("note: %s: delivery %d of the chain refused, each nested one of %lu bytes of stack, the host's frames and the module's\n",
-         label, deliveries + 1, rig_stack_per_delivery());
+  printf(
+      "note: %s: delivery %d of the chain refused, each nested one of %lu bytes of stack, the host's frames and "
+      "the module's\n",
+      label, deliveries + 1, rig_stack_per_delivery());
   hand_stack_free(&stack);
   rig_release();
   engine_check_balanced(label);
