@@ -7,8 +7,9 @@ sCascade g_cascade{};
 
 namespace {
 
-void BeginCascade(std::uintptr_t frame, std::int32_t objectId) {
+void BeginCascade(std::uintptr_t frame, std::int32_t objectId, std::int32_t time) {
   g_cascade.top = frame;
+  g_cascade.time = time;
   if (++g_cascade.mark == 0) {
     g_cascade.mark = 1;  // 0 is no instance's cascade
   }
@@ -22,10 +23,14 @@ void EndCascade() noexcept { g_cascade.top = 0; }
 
 }  // namespace
 
-cNestedDelivery::cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId) noexcept {
+cNestedDelivery::cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId, std::int32_t handlingTime) noexcept {
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (g_cascade.top == 0 || frame >= g_cascade.top) {
-    BeginCascade(frame, objectId);
+  // A cascade never spans the engine's time: a handler of a later message
+  // runs after an unwind that skipped the end of the cascade still open.
+  // Within one, the module's own records carry 0 and forwarded ones the time
+  // of a message handled in it.
+  if (g_cascade.top == 0 || frame >= g_cascade.top || handlingTime > g_cascade.time) {
+    BeginCascade(frame, objectId, handlingTime);
     beganCascade = true;
     unwindGuard.Arm(&EndCascade);
   }

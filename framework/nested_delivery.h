@@ -43,8 +43,7 @@ struct sCascade {
   // The frame of its first delivery, 0 when none is under way. Stacks grow
   // down: a delivery at or above this frame is not inside the cascade.
   std::uintptr_t top;
-  // The engine's time: of the message dispatched last while no cascade was
-  // under way, which is the one whose handler begins the next.
+  // The engine's time: of the message whose handler began it.
   std::int32_t time;
   std::uint32_t mark;  // which one it is
   std::int32_t origin;
@@ -54,25 +53,14 @@ struct sCascade {
 };
 extern sCascade g_cascade;
 
-// For every message dispatched to a handler, with the time the engine gave
-// it. A cascade never spans the engine's time: a message of a later time is
-// the engine's own, from after an unwind that skipped the end of the cascade
-// that still looks under way.
-inline void NoteDispatch(std::int32_t time) noexcept {
-  ++g_messagesDispatched;
-  if (g_cascade.top == 0 || time > g_cascade.time) {
-    g_cascade.top = 0;
-    g_cascade.time = time;
-  }
-}
-
 // One delivery started by the module, for as long as it lives.
 class cNestedDelivery {
 public:
   enum class eRefusal : std::uint8_t { None, Loop, FanIn, Stack };
 
-  // By the instance whose `visit` it is, on the object `objectId`.
-  cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId) noexcept;
+  // By the instance whose `visit` it is, on the object `objectId`, in the
+  // handler of a message of the engine's time `handlingTime`.
+  cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId, std::int32_t handlingTime) noexcept;
   ~cNestedDelivery();
   cNestedDelivery(const cNestedDelivery&) = delete;
   cNestedDelivery& operator=(const cNestedDelivery&) = delete;

@@ -149,7 +149,7 @@ std::int32_t COM_CALL cScript::HandleMessage(sScrMsg* message, cScrValue* reply,
   if (named == nullptr && handlers.CatchAll() == nullptr) {
     return FollowSim(message, nameHash, 1);
   }
-  NoteDispatch(message->time);
+  ++g_messagesDispatched;
   // The engine may drop the object's scripts during a delivery that a handler
   // starts; the instance lives on until its handlers and the report are done.
   const cHeldInstance held(*this);

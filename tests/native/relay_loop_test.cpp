@@ -89,8 +89,8 @@ std::size_t DeliveriesStarted(const Engine& engine) {
 }
 
 // Leaves an admitted delivery without its destructor, `frames` calls below
-// the caller, as an engine that dispatched a message of `time` and then
-// unwound through the module's frames would.
+// the caller, as a handler of a message of `time` would whose engine then
+// unwound through the module's frames.
 [[gnu::noinline]] void AbandonDeliveryBelow(int frames, std::int64_t time, sCascadeVisit& visit) {
   // A frame of its own size at each level: written and read back, so that
   // it is neither left out nor warned of as unused.
@@ -101,9 +101,8 @@ std::size_t DeliveriesStarted(const Engine& engine) {
     AbandonDeliveryBelow(frames - 1, time, visit);
     return;
   }
-  NoteDispatch(static_cast<std::int32_t>(time));
   alignas(cNestedDelivery) static unsigned char storage[sizeof(cNestedDelivery)];
-  const auto* delivery = new (storage) cNestedDelivery(visit, 99);
+  const auto* delivery = new (storage) cNestedDelivery(visit, 99, static_cast<std::int32_t>(time));
   ASSERT_EQ(cNestedDelivery::eRefusal::None, delivery->Refusal());
 }
 
