@@ -37,22 +37,6 @@ struct sCascadeVisit {
 // from before, to know whether anything came back into the module meanwhile.
 extern std::uint32_t g_messagesDispatched;
 
-// The cascade under way, or the last one; engine thread only, like every
-// entry into the module, and constant-initialised.
-struct sCascade {
-  // The frame of its first delivery, 0 when none is under way. Stacks grow
-  // down: a delivery at or above this frame is not inside the cascade.
-  std::uintptr_t top;
-  // The engine's time: of the message whose handler began it.
-  std::int32_t time;
-  std::uint32_t mark;  // which one it is
-  std::int32_t origin;
-  std::int32_t revisits;
-  std::int32_t deliveries;
-  bool reported;  // its first refusal was reported
-};
-extern sCascade g_cascade;
-
 // One delivery started by the module, for as long as it lives.
 class cNestedDelivery {
 public:
