@@ -10,23 +10,27 @@
 
 #include <cstdint>
 
+#include "framework/unwind_guard.h"
+
 // A cascade is a delivery the module starts from outside any other, with all
-// the deliveries started inside it. A script instance that starts a second
-// delivery in one cascade was brought back by a loop (or by two relays that
-// meet again). Such revisits are admitted up to this many: far more than any
-// real contraption makes, few enough that a loop that fans out, doubling its
-// deliveries at every turn, still ends at once.
+// the deliveries started inside it. A script instance that starts a delivery
+// while one it started earlier in the cascade is still under way was brought
+// back by a loop. Such re-entries are admitted up to this many in a cascade:
+// far more than any real contraption makes, few enough that a loop that fans
+// out, doubling its deliveries at every turn, still ends at once.
 constexpr std::int32_t kMaxCascadeRevisits = 1024;
 
-// A nested delivery is refused when less than this much of the thread's
-// stack is left below it. The engine's own frames per delivery are unknown
-// to us, and after a refusal it still has its own work to finish on the same
-// stack: a quarter of the usual 1 MB main-thread stack leaves it that room.
-constexpr std::uintptr_t kStackMargin = std::uintptr_t{256} * 1024;
+// Paths that part and meet again bring an instance back after its delivery
+// has ended: no loop, but fan-in that doubles at every stage would grow
+// without end. A cascade admits this many deliveries in all.
+constexpr std::int32_t kMaxCascadeDeliveries = 65536;
 
 // What a script instance keeps of the cascade in which it last started a
-// delivery; 0 for never.
-using CascadeMark = std::uint32_t;
+// delivery.
+struct sCascadeVisit {
+  std::uint32_t cascade = 0;   // which one; 0 for never
+  std::uint32_t underWay = 0;  // its deliveries in it that have not ended
+};
 
 // Messages dispatched to the module's handlers so far (wrapping). A script
 // that reads state after a delivery it started compares it with the count
@@ -36,10 +40,11 @@ extern std::uint32_t g_messagesDispatched;
 // One delivery started by the module, for as long as it lives.
 class cNestedDelivery {
 public:
-  enum class eRefusal : std::uint8_t { None, Loop, Stack };
+  enum class eRefusal : std::uint8_t { None, Loop, FanIn, Stack };
 
-  // By the instance whose `mark` it is, on the object `objectId`.
-  cNestedDelivery(CascadeMark& mark, std::int32_t objectId) noexcept;
+  // By the instance whose `visit` it is, on the object `objectId`, in the
+  // handler of a message of the engine's time `handlingTime`.
+  cNestedDelivery(sCascadeVisit& visit, std::int32_t objectId, std::int32_t handlingTime) noexcept;
   ~cNestedDelivery();
   cNestedDelivery(const cNestedDelivery&) = delete;
   cNestedDelivery& operator=(const cNestedDelivery&) = delete;
@@ -51,8 +56,11 @@ public:
   std::int32_t Origin() const noexcept { return origin; }
 
 private:
+  sCascadeVisit* admitted = nullptr;  // the visit counted under way, when admitted
   eRefusal refusal = eRefusal::None;
   bool firstRefused = false;
   bool beganCascade = false;
   std::int32_t origin;
+  // Armed by the cascade's first delivery: an unwind that skips its end ends it.
+  cUnwindGuard unwindGuard;
 };

@@ -179,11 +179,22 @@ void cScript::ReportError(const char* text, const char* detail) noexcept {
 }
 
 void cScript::ReportRefusal(const cNestedDelivery& delivery, const char* messageName) noexcept {
-  const char* const format = delivery.Refusal() == cNestedDelivery::eRefusal::Loop
-                                 ? "Relay loop begun by #%d stopped, not delivered: "
-                                 : "Relays begun by #%d nested too deeply for the stack left, not delivered: ";
-  char text[96];
-  std::snprintf(text, sizeof text, format, static_cast<int>(delivery.Origin()));
+  char text[112];
+  const int origin = delivery.Origin();
+  switch (delivery.Refusal()) {
+    case cNestedDelivery::eRefusal::Loop:
+      std::snprintf(text, sizeof text, "Relay loop begun by #%d stopped, not delivered: ", origin);
+      break;
+    case cNestedDelivery::eRefusal::FanIn:
+      std::snprintf(text, sizeof text,
+                    "Relays begun by #%d made more than %d deliveries in one cascade, not delivered: ", origin,
+                    static_cast<int>(kMaxCascadeDeliveries));
+      break;
+    default:
+      std::snprintf(text, sizeof text,
+                    "Relays begun by #%d nested too deeply for the stack left, not delivered: ", origin);
+      break;
+  }
   ReportError(text, messageName);
 }
 

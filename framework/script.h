@@ -41,14 +41,15 @@ public:
   void ReportError(const char* text, const char* detail) noexcept;
 
   // Runs `start`, an engine call that delivers the named message and may do
-  // so before it returns, unless the delivery would go round a relay loop once
-  // too often or nest deeper than the stack has room for; then the message is
-  // not delivered, and the first such refusal of the cascade is reported.
+  // so before it returns, in the handler of `handling`, unless the delivery would go round a relay loop once
+  // too often, make its cascade too many, or nest deeper than the stack has
+  // room for; then the message is not delivered, and the first such refusal of
+  // the cascade is reported.
   // True when a message came back into the module during the delivery.
   template <class Start>
-  bool StartDelivery(const char* messageName, Start&& start) {
+  bool StartDelivery(const sScrMsg& handling, const char* messageName, Start&& start) {
     const std::uint32_t dispatchedBefore = g_messagesDispatched;
-    const cNestedDelivery delivery(cascadeMark, objectId);
+    const cNestedDelivery delivery(cascadeVisit, objectId, handling.time);
     if (delivery.Refusal() != cNestedDelivery::eRefusal::None) {
       if (delivery.FirstRefused()) {
         ReportRefusal(delivery, messageName);
@@ -95,7 +96,7 @@ private:
   std::int32_t objectId;
   std::int32_t simRunning = 0;
   cHandlerSet handlers;
-  CascadeMark cascadeMark = 0;  // of the cascade in which the instance last started a delivery
+  sCascadeVisit cascadeVisit;
 };
 
 // The handler table of a script class, for all its instances. Constant-

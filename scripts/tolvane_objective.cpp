@@ -77,15 +77,15 @@ std::int32_t cScr_TolvaneObjective::OnSim(sScrMsg* message, cScrValue* /*reply*/
 
 std::int32_t cScr_TolvaneObjective::OnTimer(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   if (TimerNamed(message, "EnoughAlready")) {
-    return OnEnoughAlready();
+    return OnEnoughAlready(*message);
   }
   if (TimerNamed(message, "ItsComingToMe")) {
-    return OnItsComingToMe();
+    return OnItsComingToMe(*message);
   }
   return 1;
 }
 
-std::int32_t cScr_TolvaneObjective::OnEnoughAlready() {
+std::int32_t cScr_TolvaneObjective::OnEnoughAlready(const sScrMsg& message) {
   m_hBigTimerHandle.Set(0);
   bool triggered = false;
   {
@@ -99,11 +99,11 @@ std::int32_t cScr_TolvaneObjective::OnEnoughAlready() {
   if (!triggered) {
     return 1;
   }
-  RelayTurnOn(*this);
+  RelayTurnOn(*this, message);
   return 0;
 }
 
-std::int32_t cScr_TolvaneObjective::OnItsComingToMe() {
+std::int32_t cScr_TolvaneObjective::OnItsComingToMe(const sScrMsg& message) {
   const std::int32_t chance = m_iTriggerChance.Get();
   if (const std::int32_t step = ChanceStep(chance); step != 0) {
     m_iTriggerChance.Set(chance + step);
@@ -112,11 +112,11 @@ std::int32_t cScr_TolvaneObjective::OnItsComingToMe() {
     return 1;
   }
   StopStoredTimer(m_hSmallTimerHandle);
-  RelayTurnOn(*this);
+  RelayTurnOn(*this, message);
   return 0;
 }
 
-std::int32_t cScr_TolvaneObjective::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+std::int32_t cScr_TolvaneObjective::OnTurnOn(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   const cServiceRef<IPropertySrv> properties(g_pHost);
   cScrOutValue locked(IntValue(0));
   if (properties->HasProperty(ObjectId(), "Locked") != 0) {
@@ -128,7 +128,7 @@ std::int32_t cScr_TolvaneObjective::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*
   }
   StopStoredTimer(m_hBigTimerHandle);
   if (RollTrigger()) {
-    RelayTurnOn(*this);
+    RelayTurnOn(*this, *message);
   } else {
     StartRolling(locked.Scalar());
   }

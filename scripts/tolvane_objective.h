@@ -16,8 +16,8 @@ private:
   std::int32_t OnSim(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
   std::int32_t OnTimer(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
   std::int32_t OnTurnOn(sScrMsg* message, cScrValue* reply, std::uint32_t hostArg);
-  std::int32_t OnEnoughAlready();
-  std::int32_t OnItsComingToMe();
+  std::int32_t OnEnoughAlready(const sScrMsg& message);
+  std::int32_t OnItsComingToMe(const sScrMsg& message);
   bool RollTrigger() const;
   void StartRolling(const cScrValue& data);
 

@@ -41,7 +41,7 @@ std::int32_t cScr_Validator::OnForward(sScrMsg* message, cScrValue* reply, std::
   }
   const std::int32_t receiver = message->receiver;
   message->receiver = target.dest;
-  StartDelivery(message->messageName, [&] { g_pHost->DeliverMessage(message, reply); });
+  StartDelivery(*message, message->messageName, [&] { g_pHost->DeliverMessage(message, reply); });
   message->receiver = receiver;
   return 0;
 }

@@ -59,7 +59,7 @@ std::int32_t cScr_RandomTimer::OnTimer(sScrMsg* message, cScrValue* /*reply*/, s
   }
   // The relay carries the timer's own data value, not an integer.
   const auto* timer = static_cast<sScrTimerMsg*>(message);
-  StartDelivery(timer->timerName, [&] { SendToControlDevices(timer->timerName, ObjectId(), timer->data1); });
+  StartDelivery(*message, timer->timerName, [&] { SendToControlDevices(timer->timerName, ObjectId(), timer->data1); });
   return 0;
 }
 

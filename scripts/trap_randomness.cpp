@@ -56,6 +56,6 @@ std::int32_t cScr_Randomness::OnTurnOnOrOff(sScrMsg* message, cScrValue* /*reply
   relay.data1 = message->data1;
   // A reply the target writes is ours to give back.
   cScrOutValue reply(EmptyValue());
-  StartDelivery(relay.messageName, [&] { g_pHost->DeliverMessage(&relay, reply.Out()); });
+  StartDelivery(*message, relay.messageName, [&] { g_pHost->DeliverMessage(&relay, reply.Out()); });
   return 0;
 }

@@ -30,7 +30,7 @@ std::int32_t cScr_RepeatingRelay::OnBeginScript(sScrMsg* /*message*/, cScrValue*
   return 0;
 }
 
-std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
+std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* message, cScrValue* /*reply*/, std::uint32_t /*hostArg*/) {
   const sParamPair params = ReadParamPair(ObjectId(), "repeat", "interval");
   const std::int32_t repeat = params.first;
   const std::int32_t interval = params.second;
@@ -44,7 +44,7 @@ std::int32_t cScr_RepeatingRelay::OnTurnOn(sScrMsg* /*message*/, cScrValue* /*re
   }
   const std::int32_t stillToCome = repeat - 1;  // repeat > 0 here
   m_iRepeatCount.Set(stillToCome);
-  const bool cameBack = RelayTurnOn(*this);
+  const bool cameBack = RelayTurnOn(*this, *message);
   if (stillToCome == 0) {
     return 0;
   }
@@ -65,7 +65,7 @@ std::int32_t cScr_RepeatingRelay::OnTimer(sScrMsg* message, cScrValue* /*reply*/
   if (!TimerNamed(message, kRepeatTimer)) {
     return 1;
   }
-  RelayTurnOn(*this);
+  RelayTurnOn(*this, *message);
   m_iRepeatCount.Set(SaturatingSub(m_iRepeatCount.Get(), 1));
   if (m_iRepeatCount.Get() != 0) {
     return 0;

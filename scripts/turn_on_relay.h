@@ -7,6 +7,7 @@
 #include "framework/script.h"
 #include "support/links.h"
 
-inline bool RelayTurnOn(cScript& from) {
-  return from.StartDelivery("TurnOn", [&from] { RelayToControlDevices("TurnOn", from.ObjectId(), 0); });
+// `handling` is the message whose handler relays.
+inline bool RelayTurnOn(cScript& from, const sScrMsg& handling) {
+  return from.StartDelivery(handling, "TurnOn", [&from] { RelayToControlDevices("TurnOn", from.ObjectId(), 0); });
 }

@@ -4,8 +4,9 @@
 #include <stdint.h>
 #include <stdio.h>
 
-// A relay loop delivers over a thousand messages before the module ends it.
-enum { kMaxLines = 2200, kLineSize = 200 };
+// A relay loop delivers over a thousand messages before the module ends it,
+// a chain of 3000 before the stack runs short.
+enum { kMaxLines = 3200, kLineSize = 200 };
 
 static char lines[kMaxLines][kLineSize];
 static int count;

@@ -50,7 +50,8 @@ typedef struct ILinkToolsSrvVtbl {
 SLOT(ILinkToolsSrvVtbl, FlavorId, 5);
 SLOT(ILinkToolsSrvVtbl, ReadLink, 7);
 
-enum { kMaxLinks = 32 };
+// A chain of 3000 relays has a link each.
+enum { kMaxLinks = 3100 };
 
 static const char* const kFlavors[] = {
     NULL, "ControlDevice", "ScriptParams", "Contains", "ParticleAttachement", "SoundDescription", "RenderFlash"};

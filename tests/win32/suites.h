@@ -33,11 +33,17 @@ void check_tolvane_validator(void);
 // running out.
 void check_engine_out_values(void);
 void check_relay_loops(void);
+// Relays on small stacks, stacks carved from a larger allocation and the
+// 1 MB stack, all made by the host.
+void check_stack_room(void);
 void check_object_zero(void);
 void check_released_instance(void);
 
 // Each script's main path with the module's own heap failing at each of its
 // allocations in turn (module_heap_hook must have run).
 void check_module_heap_failures(void);
+
+// A cascade the engine unwound through: alone in its process (--abandoned-cascade).
+void check_abandoned_cascade(void);
 
 #endif

@@ -5,6 +5,9 @@
 //
 //   tolvane_host.exe --list tolvane.osm   prints the module name and class table
 //   tolvane_host.exe tolvane.osm          runs the checks, ending "N passed, M failed"
+//   tolvane_host.exe --abandoned-cascade tolvane.osm
+//                                         runs the check that unwinds through the module, which
+//                                         nothing may follow in its process
 
 #define WIN32_LEAN_AND_MEAN
 #include <stdio.h>
@@ -53,6 +56,7 @@ static int run_checks(HMODULE library, const char* path) {
   check_tolvane_validator();
   check_engine_out_values();
   check_relay_loops();
+  check_stack_room();
   check_object_zero();
   check_released_instance();
   check_module_heap_failures();
@@ -62,14 +66,29 @@ static int run_checks(HMODULE library, const char* path) {
   return check_summary();
 }
 
+static int run_abandoned_cascade(HMODULE library, const char* path) {
+  check_true(library != NULL, "LoadLibraryA(%s)", path);
+  const ScriptModuleInitFn init = library != NULL ? entry(library, "_ScriptModuleInit@20") : NULL;
+  check_true(init != NULL, "GetProcAddress(_ScriptModuleInit@20)");
+  if (init != NULL) {
+    scenes_use_module(check_module_entry(init));
+    check_abandoned_cascade();
+  }
+  return check_summary();
+}
+
 int main(int argc, char** argv) {
   const int list = argc == 3 && strcmp(argv[1], "--list") == 0;
-  if (argc != 2 && !list) {
-    fprintf(stderr, "usage: %s [--list] path/to/tolvane.osm\n", argv[0]);
+  const int abandoned = argc == 3 && strcmp(argv[1], "--abandoned-cascade") == 0;
+  if (argc != 2 && !list && !abandoned) {
+    fprintf(stderr, "usage: %s [--list | --abandoned-cascade] path/to/tolvane.osm\n", argv[0]);
     return 2;
   }
   const char* path = argv[argc - 1];
   HMODULE library = LoadLibraryA(path);
+  if (abandoned) {
+    return run_abandoned_cascade(library, path);
+  }
   if (!list) {
     return run_checks(library, path);
   }
