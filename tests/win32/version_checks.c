@@ -43,8 +43,10 @@ void check_version_resource(const char* path) {
              "the resource's fixed part is there");
   if (fixed != NULL) {
     check_int((int32_t)0xFEEF04BD, (int32_t)fixed->dwSignature, "fixed part's signature");
-    check_int((int32_t)(numbers[0] << 16 | numbers[1]), (int32_t)fixed->dwFileVersionMS, "file version, major and minor");
-    check_int((int32_t)(numbers[2] << 16 | numbers[3]), (int32_t)fixed->dwFileVersionLS, "file version, patch and build");
+    check_int((int32_t)(numbers[0] << 16 | numbers[1]), (int32_t)fixed->dwFileVersionMS,
+              "file version, major and minor");
+    check_int((int32_t)(numbers[2] << 16 | numbers[3]), (int32_t)fixed->dwFileVersionLS,
+              "file version, patch and build");
     check_int((int32_t)fixed->dwFileVersionMS, (int32_t)fixed->dwProductVersionMS, "product version, major and minor");
     check_int((int32_t)fixed->dwFileVersionLS, (int32_t)fixed->dwProductVersionLS, "product version, patch and build");
     check_int(VFT_DLL, (int32_t)fixed->dwFileType, "the file is a DLL");
