@@ -4,7 +4,9 @@
 # when the tree is no git work tree either) is configured, built and packed
 # by tools/release.sh with no date and no version given. Its archives must
 # say they are no release (VERSION-dev+nogit), be dated at the changelog's
-# newest release, and pass tools/check-release-zip.sh. COPY stays, built, for
+# newest release, and pass tools/check-release-zip.sh (all but the example
+# levels' runs, which release_from_zip gives the programs built from the same
+# sources). COPY stays, built, for
 # tools/check-reproducible.sh to build again as this commit's build.
 # Usage: check-release-without-git.sh COPY NATIVE_SIM
 set -uo pipefail
@@ -55,7 +57,8 @@ else
   failed=1
 fi
 for archive in "$zip" "tolvane-$version-linux-x86_64.tar.gz"; do
-  if "$top/tools/check-release-zip.sh" "$release/$archive" "$version" "$native" >"$copy/check.log" 2>&1; then
+  if "$top/tools/check-release-zip.sh" --without-examples "$release/$archive" "$version" "$native" \
+    >"$copy/check.log" 2>&1; then
     echo "ok: $archive passes the release's checks ($(tail -1 "$copy/check.log"))"
   else
     echo "FAIL: $archive fails the release's checks:"

@@ -10,12 +10,19 @@
 # of the bundle (paths with spaces; on Windows, line endings and backslashes
 # too), each passing with the JSON trace the build tree's native tolvane-sim
 # gives.
-# Usage: check-release-zip.sh ARCHIVE VERSION NATIVE_SIM
+# Usage: check-release-zip.sh [--without-examples] ARCHIVE VERSION NATIVE_SIM
 #   ARCHIVE is tolvane-VERSION-win32.zip or tolvane-VERSION-linux-x86_64.tar.gz
+#   --without-examples leaves out the lint and run of every example level,
+#                      for an archive whose programs another check ran them on
 set -uo pipefail
 
+examples_too=1
+if [ "${1:-}" = --without-examples ]; then
+  examples_too=0
+  shift
+fi
 if [ "$#" -ne 3 ] || [ ! -f "$1" ]; then
-  echo "usage: $0 ARCHIVE VERSION NATIVE_SIM" >&2
+  echo "usage: $0 [--without-examples] ARCHIVE VERSION NATIVE_SIM" >&2
   exit 2
 fi
 archive=$(realpath "$1")
@@ -128,6 +135,7 @@ done < <(grep "^  $sim " <<<"$readme")
 check "README.txt shows commands to try" yes "$([ "$shown" -ge 4 ] && echo yes)"
 
 mkdir -p "$work/native/examples"
+[ "$examples_too" -eq 1 ] || examples=
 for level in $examples; do
   name=$(basename "$level")
   cp "$top/$level" "$work/native/$level"
