@@ -12,8 +12,9 @@
 #     (a tree without git) the date of the changelog's newest release.
 #
 # A release is the commit that dates the changelog's newest section with the
-# version CMakeLists.txt sets, built from a clean work tree: it carries that
-# version, plain. Every other build carries the next version as a
+# version CMakeLists.txt sets (or a later one with the same files, such as a
+# merge that brings nothing else), built from a clean work tree: it carries
+# that version, plain. Every other build carries the next version as a
 # pre-release: NEXT-dev+N.gHASH (N commits after the release, .dirty when
 # tracked files are changed), or NEXT-dev+nogit (.YYYYMMDD from
 # SOURCE_DATE_EPOCH when set) in a tree without git, where nothing shows
@@ -81,7 +82,8 @@ else
     version=$next-dev+g$hash$dirty
   else
     since=$(git rev-list --count "$release_commit..HEAD")
-    if [ "$since" -eq 0 ] && [ -z "$dirty" ] && [ "$project" = "$released" ]; then
+    if { [ "$since" -eq 0 ] || git diff --quiet "$release_commit" HEAD --; } && [ -z "$dirty" ] &&
+      [ "$project" = "$released" ]; then
       version=$project
     else
       version=$next-dev+$since.g$hash$dirty

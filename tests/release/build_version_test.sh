@@ -107,12 +107,20 @@ echo two >"$repo/code.cpp"
 cases "$repo" <<'CASES'
 -;version 0.1.0;0.2.0-dev+0.g@HASH@.dirty|0,1,0,0|dev
 CASES
+# A later commit with the release's files (a merge that brings nothing
+# else) builds the same bytes as the release.
+git -C "$repo" stash -q
+git -C "$repo" -c user.name=t -c user.email=t@t commit -q --allow-empty -m "nothing new"
+cases "$repo" <<'CASES'
+-;version 0.1.0;0.1.0|0,1,0,0|release
+CASES
+git -C "$repo" stash pop -q
 commit "after the release"
 echo three >"$repo/code.cpp"
 commit "and another"
 cases "$repo" <<'CASES'
--;version 0.1.0;0.2.0-dev+2.g@HASH@|0,1,0,2|dev
--;version 0.3.0;0.3.0-dev+2.g@HASH@|0,1,0,2|dev
+-;version 0.1.0;0.2.0-dev+3.g@HASH@|0,1,0,3|dev
+-;version 0.3.0;0.3.0-dev+3.g@HASH@|0,1,0,3|dev
 CASES
 # A copy inside another work tree is not that repository's commit.
 mkdir "$repo/copy"
