@@ -37,10 +37,10 @@ fi
 echo "ok: tools/release.sh packs the release in a tree without git"
 
 release=$copy/build/release
-zip=$(cd "$release" && ls ./*-win32.zip | grep -v -- -debug.zip)
-zip=${zip#./}
-version=${zip#tolvane-}
-version=${version%-win32.zip}
+tarball=$(basename "$release"/tolvane-*-linux-x86_64.tar.gz)
+version=${tarball#tolvane-}
+version=${version%-linux-x86_64.tar.gz}
+zip=tolvane-$version-win32.zip
 next=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$copy/build/win32/CMakeCache.txt")
 if [[ "$version" == *-dev+nogit ]]; then
   echo "ok: the version, $version, says it is no release"
@@ -56,7 +56,7 @@ else
   echo "FAIL: its entries are dated $dated, not at the changelog's newest release, $released"
   failed=1
 fi
-for archive in "$zip" "tolvane-$version-linux-x86_64.tar.gz"; do
+for archive in "$zip" "$tarball"; do
   if "$top/tools/check-release-zip.sh" --without-examples "$release/$archive" "$version" "$native" \
     >"$copy/check.log" 2>&1; then
     echo "ok: $archive passes the release's checks ($(tail -1 "$copy/check.log"))"
