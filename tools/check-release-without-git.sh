@@ -14,7 +14,7 @@ if [ "$#" -ne 2 ]; then
   echo "usage: $0 COPY NATIVE_SIM" >&2
   exit 2
 fi
-copy=$1
+copy=$(realpath -m "$1")
 native=$(realpath "$2")
 top=$(cd "$(dirname "$0")/.." && pwd)
 failed=0

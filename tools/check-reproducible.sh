@@ -19,7 +19,7 @@ if [ ! -f "$top/build/release/$name-win32.zip" ]; then
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane second build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-copy=${1:-$work/tree}
+copy=$(realpath -m "${1:-$work/tree}")
 
 if [ ! -d "$copy" ]; then
   # The tree as it is, tracked files only: what a clean clone holds.
