@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the designers' Markdown documents into HTML pages that open in any
 # browser: tables, links between the pages and anchors to headings work as on
-# the repository's web view. Fails when a link of a page leads nowhere.
-# Usage: render-docs.sh OUT_DIR DOC.md... (other files, e.g. pictures, are
+# the repository's web view. Fails when a link of a page leads nowhere, and
+# when a page cannot be reached from index.md's page by following links.
+# Usage: render-docs.sh OUT_DIR DOC.md... (one of them index.md; other files, e.g. pictures, are
 # copied beside the pages, and a link to one elsewhere in the tree, such as
 # ../sim/report/trace_lines.json, then leads to the copy)
 set -euo pipefail
@@ -69,7 +70,9 @@ done
 # Every local link and picture must lead to a file here and, after '#', to an
 # id of that page.
 broken=0
+declare -A leads_to # page -> the pages it links to, space-separated
 for page in "${pages[@]}"; do
+  leads_to[$(basename "$page")]=
   for target in $(grep -o '\(href\|src\)="[^"]*"' "$page" | sed 's/^[a-z]*="//; s/"$//' | grep -v '^[a-z]*:' | sort -u); do
     file=${target%%#*}
     anchor=${target#"$file"}
@@ -82,6 +85,31 @@ for page in "${pages[@]}"; do
       echo "render-docs: $(basename "$page") links to $target, a heading that $(basename "$file") lacks" >&2
       broken=1
     fi
+    [[ "$file" != *.html ]] || leads_to[$(basename "$page")]+=" $(basename "$file")"
   done
+done
+
+# Every page is reached from the index by links, so that a reader of the
+# bundle finds it.
+if [ -z "${leads_to[index.html]+given}" ]; then
+  echo "render-docs: no index.md among the documents; it lists the pages for a reader to start from" >&2
+  exit 1
+fi
+declare -A reached=([index.html]=1)
+queue=(index.html)
+while [ "${#queue[@]}" -gt 0 ]; do
+  for next in ${leads_to[${queue[0]}]}; do
+    if [ -z "${reached[$next]:-}" ]; then
+      reached[$next]=1
+      queue+=("$next")
+    fi
+  done
+  queue=("${queue[@]:1}")
+done
+for page in $(printf '%s\n' "${!leads_to[@]}" | LC_ALL=C sort); do
+  if [ -z "${reached[$page]:-}" ]; then
+    echo "render-docs: nothing leads to $page from index.html; link it from index.md or a page that index.md leads to" >&2
+    broken=1
+  fi
 done
 exit "$broken"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test from a clean build: the native tests under the sanitizers,
-# then the artifact checks and the Win32 host suite under Wine, then each fuzz
+# then the artifact checks, the Win32 host suite under Wine and the release
+# (with the designers' Linux simulator of native-release), then each fuzz
 # target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
-for preset in native win32 fuzz; do
+for preset in native native-release win32 fuzz; do
   cmake --preset "$preset" --fresh
   cmake --build --preset "$preset" --clean-first -j2
 done

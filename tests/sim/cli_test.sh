@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The command line as designers use it: exit codes 0, 1 and 2, failures that
 # say when the message did arrive, and faulty files refused before any run.
-# Usage: cli_test.sh TOLVANE_SIM EXAMPLES_DIR
+# Usage: cli_test.sh TOLVANE_SIM EXAMPLES_DIR VERSION (the one the build shows)
 set -uo pipefail
 sim=$1
 examples=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/sim/checks.sh
@@ -90,9 +91,8 @@ check "and one that is not TOML" test $? -eq 2 -a ! -s "$work/out"
 
 "$sim" --version >"$work/out" 2>"$work/err"
 check "--version exits 0" test $? -eq 0
-version=$(sed -n 's/^tolvane-sim \([0-9]*\.[0-9]*\.[0-9]*\)$/\1/p' "$work/out")
-check "--version shows tolvane-sim's version, then the linked module's" \
-  test -n "$version" -a "$(sed -n 2p "$work/out")" = "tolvane.osm $version, linked into this program"
+check "--version shows the build's version of tolvane-sim, then of the linked module" \
+  test "$(paste -sd'|' "$work/out")" = "tolvane-sim $version|tolvane.osm $version, linked into this program"
 "$sim" --module tolvane.osm --version >"$work/out" 2>"$work/err"
 check "--version with a --module this build cannot load exits 2" test $? -eq 2
 

@@ -6,9 +6,11 @@
 #include "check.h"
 #include "suites.h"
 
-// TOLVANE_VERSION is the project's version, given by the build.
-#ifndef TOLVANE_VERSION
-#error "the build defines TOLVANE_VERSION"
+// The build gives the version it shows (TOLVANE_VERSION), the resource's four
+// numbers (TOLVANE_FILE_VERSION) and whether it is a pre-release
+// (TOLVANE_PRERELEASE, 0 or 1).
+#if !defined(TOLVANE_VERSION) || !defined(TOLVANE_FILE_VERSION) || !defined(TOLVANE_PRERELEASE)
+#error "the build defines TOLVANE_VERSION, TOLVANE_FILE_VERSION and TOLVANE_PRERELEASE"
 #endif
 
 // The text under a key of the US English, Unicode string table, or NULL.
@@ -34,22 +36,22 @@ void check_version_resource(const char* path) {
     return;
   }
 
-  unsigned major = 0;
-  unsigned minor = 0;
-  unsigned patch = 0;
-  check_int(3, sscanf(TOLVANE_VERSION, "%u.%u.%u", &major, &minor, &patch),
-            "the project's version " TOLVANE_VERSION " has three numbers");
+  const unsigned numbers[4] = {TOLVANE_FILE_VERSION};
   VS_FIXEDFILEINFO* fixed = NULL;
   UINT length = 0;
   check_true(VerQueryValueA(block, "\\", (void**)&fixed, &length) && length >= sizeof *fixed,
              "the resource's fixed part is there");
   if (fixed != NULL) {
     check_int((int32_t)0xFEEF04BD, (int32_t)fixed->dwSignature, "fixed part's signature");
-    check_int((int32_t)(major << 16 | minor), (int32_t)fixed->dwFileVersionMS, "file version, major and minor");
-    check_int((int32_t)(patch << 16), (int32_t)fixed->dwFileVersionLS, "file version, patch and build 0");
+    check_int((int32_t)(numbers[0] << 16 | numbers[1]), (int32_t)fixed->dwFileVersionMS,
+              "file version, major and minor");
+    check_int((int32_t)(numbers[2] << 16 | numbers[3]), (int32_t)fixed->dwFileVersionLS,
+              "file version, patch and build");
     check_int((int32_t)fixed->dwFileVersionMS, (int32_t)fixed->dwProductVersionMS, "product version, major and minor");
     check_int((int32_t)fixed->dwFileVersionLS, (int32_t)fixed->dwProductVersionLS, "product version, patch and build");
     check_int(VFT_DLL, (int32_t)fixed->dwFileType, "the file is a DLL");
+    check_int(TOLVANE_PRERELEASE ? VS_FF_PRERELEASE : 0, (int32_t)(fixed->dwFileFlags & fixed->dwFileFlagsMask),
+              "flagged as a pre-release exactly when the build is not a release");
   }
 
   check_str(TOLVANE_VERSION, version_text(block, "FileVersion"), "FileVersion");
