@@ -2,10 +2,11 @@
 // estimate. The module refuses a nested delivery when less than its margin of
 // the thread's stack is left below it; in the game the scripts run on the
 // main thread, whose stack holds 1 MB. How much stack one nested delivery
-// takes was measured with the real tolvane.osm under Wine: its own frames
-// from the engine's call to the relay it makes take 784 to 832 bytes (the
-// most, TrapRelayRepeat's); the game engine's frames come on top and are
-// unknown, so the depth is an estimate, and the game cuts there or sooner.
+// takes was measured with the real tolvane.osm under Wine, on a 1 MB stack
+// of the Windows test host, whose own frames are small: 480 bytes for
+// TrapRandomness, 448 for TolvaneValidator (the chain is refused at delivery
+// 1639 and 1756). The game engine's frames are larger and unknown, so the
+// depth is an estimate, and the game cuts there or sooner.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +16,18 @@ namespace sim {
 
 constexpr std::int32_t kGameStackBytes = 1024 * 1024;
 constexpr std::int32_t kModuleStackMargin = 256 * 1024;
-constexpr std::int32_t kBytesPerNestedDelivery = 832;
+constexpr std::int32_t kBytesPerNestedDelivery = 480;
 // Relays nested deeper than this are, by the estimate, refused in the game.
 constexpr std::int32_t kGameNestingEstimate = (kGameStackBytes - kModuleStackMargin) / kBytesPerNestedDelivery;
 
-// "the game, by an estimate, refuses relays nested deeper than about 945
+// "the game, by an estimate, refuses relays nested deeper than about 1638
 // (...)", for a finding or a note.
 inline std::string GameNestingWords() {
   return "the game, by an estimate, refuses relays nested deeper than about " + std::to_string(kGameNestingEstimate) +
          " (its main thread's stack of 1 MB, less the 256 KB the module keeps free, at the " +
-         std::to_string(kBytesPerNestedDelivery) + " bytes the module itself takes a nested delivery; the engine's " +
-         "own frames make it fewer)";
+         std::to_string(kBytesPerNestedDelivery) +
+         " bytes a nested delivery takes in the module and a small test engine; the " +
+         "game engine's own frames make it fewer)";
 }
 
 }  // namespace sim

@@ -22,7 +22,7 @@ fail() {
 "$here/chain_level.sh" 20000 >chain-20000.toml
 
 "$sim" lint chain-2000.toml >lint.txt 2>&1
-grep -qxF "chain-2000.toml:8:8: warning: \"TurnOn\" passed on at Post1 goes 2000 relays deep inside one delivery, down to Beacon; the game, by an estimate, refuses relays nested deeper than about 945 (its main thread's stack of 1 MB, less the 256 KB the module keeps free, at the 832 bytes the module itself takes a nested delivery; the engine's own frames make it fewer), and prints \"Relays begun by #ID nested too deeply for the stack left, not delivered: TurnOn\"; break the chain with a TrapRandomTimer, which relays after the delivery [relay-deeper-than-game]" \
+grep -qxF "chain-2000.toml:8:8: warning: \"TurnOn\" passed on at Post1 goes 2000 relays deep inside one delivery, down to Beacon; the game, by an estimate, refuses relays nested deeper than about 1638 (its main thread's stack of 1 MB, less the 256 KB the module keeps free, at the 480 bytes a nested delivery takes in the module and a small test engine; the game engine's own frames make it fewer), and prints \"Relays begun by #ID nested too deeply for the stack left, not delivered: TurnOn\"; break the chain with a TrapRandomTimer, which relays after the delivery [relay-deeper-than-game]" \
   lint.txt ||
   fail "the lint does not warn of the chain of 2000: $(cat lint.txt)"
 "$sim" run chain-2000.toml >short.txt 2>/dev/null || fail "the chain of 2000 does not pass: $(tail -3 short.txt)"

@@ -5,8 +5,8 @@
 #include <stdio.h>
 
 // A relay loop delivers over a thousand messages before the module ends it,
-// a chain of 3000 before the stack runs short.
-enum { kMaxLines = 3200, kLineSize = 200 };
+// a chain of 3000 before the stack runs short, with several effects a post.
+enum { kMaxLines = 20000, kLineSize = 200 };
 
 static char lines[kMaxLines][kLineSize];
 static int count;

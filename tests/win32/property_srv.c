@@ -21,7 +21,8 @@ SLOT(IPropertySrvVtbl, ReadProperty, 5);
 SLOT(IPropertySrvVtbl, WriteProperty, 7);
 SLOT(IPropertySrvVtbl, HasProperty, 12);
 
-enum { kMaxProperties = 8, kNameSize = 32, kTextSize = 96 };
+// A chain of 3000 relays has a design note a post.
+enum { kMaxProperties = 3100, kNameSize = 32, kTextSize = 96 };
 
 typedef enum PropertyKind { kNumber, kText, kVector } PropertyKind;
 

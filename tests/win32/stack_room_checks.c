@@ -44,15 +44,6 @@ static HandStack send_on_hand_stack(size_t allocationSize, size_t size, size_t d
   return stack;
 }
 
-// TolvaneValidators forwarding each to the next, the last to the lamp.
-static void build_chain(int posts) {
-  for (int i = 0; i < posts; ++i) {
-    const int32_t post = kChainStart + i;
-    link_add("ScriptParams", post, i + 1 < posts ? post + 1 : kLamp, "0");
-    rig_add("TolvaneValidator", post);
-  }
-}
-
 typedef struct FirstRelay {
   const char* script;
   const char* flavor;
@@ -66,6 +57,20 @@ static const FirstRelay kFirstRelays[] = {
     {"TrapRelayRepeat", "ControlDevice", NULL, "repeat=1", "SendAlongLinks 30 TurnOn ControlDevice int 0"},
     {"TolvaneValidator", "ScriptParams", "0", NULL, "DeliverMessage 5 -> 31 TurnOn int 0 (forwarded)"},
 };
+static const FirstRelay* const kValidator = &kFirstRelays[2];
+
+// Posts of one relaying script passing "TurnOn" each to the next inside the
+// delivery, the last to the lamp.
+static void build_chain(const FirstRelay* relay, int posts) {
+  for (int i = 0; i < posts; ++i) {
+    const int32_t post = kChainStart + i;
+    link_add(relay->flavor, post, i + 1 < posts ? post + 1 : kLamp, relay->data);
+    if (relay->note != NULL) {
+      property_set_text(post, "DesignNote", relay->note);
+    }
+    rig_add(relay->script, post);
+  }
+}
 
 // On a 256 KB stack, no larger than the margin, with the engine 200 KB deep
 // in it, where a nested delivery would be refused: each script still relays.
@@ -99,7 +104,7 @@ static void check_first_relays(void) {
 static void check_quarter_margin(void) {
   const char* label = "a chain of ten on a 512 KB stack, the engine 300 KB deep";
   engine_reset();
-  build_chain(10);
+  build_chain(kValidator, 10);
   HandStack stack = send_on_hand_stack(512 * kKB, 512 * kKB, 300 * kKB, kChainStart, label);
   const char* line = "";
   check_int(0, rig_debug_lines(&line), "%s: debug lines", label);
@@ -113,9 +118,9 @@ static void check_quarter_margin(void) {
 // A chain of 3000 on a stack of `size` at the top of an allocation of
 // `allocationSize`: refused with one line before the stack runs out, and
 // nothing below the stack's bottom is written.
-static void check_deep_chain(size_t allocationSize, size_t size, const char* label) {
+static void check_deep_chain(const FirstRelay* relay, size_t allocationSize, size_t size, const char* label) {
   engine_reset();
-  build_chain(kChain);
+  build_chain(relay, kChain);
   HandStack stack = send_on_hand_stack(allocationSize, size, 0, kChainStart, label);
   const int deliveries = rig_deliveries();
   check_true(deliveries > 10 && deliveries < kChain, "%s: deliveries before the refusal (%d)", label, deliveries);
@@ -123,9 +128,9 @@ static void check_deep_chain(size_t allocationSize, size_t size, const char* lab
   check_int(1, rig_debug_lines(&line), "%s: debug lines", label);
   char report[160];
   snprintf(report, sizeof report,
-           "Print TolvaneValidator| #%d: |Relays begun by #%d nested too deeply for the stack left, not delivered: "
+           "Print %s| #%d: |Relays begun by #%d nested too deeply for the stack left, not delivered: "
            "|TurnOn||||",
-           kChainStart + deliveries, kChainStart);
+           relay->script, kChainStart + deliveries, kChainStart);
   check_str(report, line, "%s: the debug line", label);
   check_true(hand_stack_below_untouched(&stack), "%s: nothing written below the stack", label);
   printf(
@@ -141,6 +146,11 @@ static void check_deep_chain(size_t allocationSize, size_t size, const char* lab
 void check_stack_room(void) {
   check_first_relays();
   check_quarter_margin();
-  check_deep_chain(1024 * kKB, 1024 * kKB, "a chain of 3000 on a 1 MB stack");
-  check_deep_chain(4096 * kKB, 256 * kKB, "a chain of 3000 on a 256 KB stack carved from a 4 MB allocation");
+  // The game's main thread has 1 MB: how deep the scripts that deliver to the
+  // next post themselves nest there (this host's SendAlongLinks only records
+  // the call, so TrapRelayRepeat's chain does not go on here).
+  check_deep_chain(&kFirstRelays[0], 1024 * kKB, 1024 * kKB, "a chain of 3000 TrapRandomness posts on a 1 MB stack");
+  check_deep_chain(kValidator, 1024 * kKB, 1024 * kKB, "a chain of 3000 TolvaneValidators on a 1 MB stack");
+  check_deep_chain(kValidator, 4096 * kKB, 256 * kKB,
+                   "a chain of 3000 on a 256 KB stack carved from a 4 MB allocation");
 }
