@@ -13,8 +13,8 @@
 #include "sim/level/toml_errors.h"
 #include "sim/level/toml_fields.h"
 #include "sim/text/nearest.h"
-#include "sim/text/non_ascii_scan.h"
 #include "sim/text/source_position.h"
+#include "sim/text/toml_prescan.h"
 
 namespace sim {
 
@@ -217,22 +217,18 @@ private:
 
 std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
                                const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
-  if (const auto misplaced = FindMisplacedNonAscii(text)) {
+  if (const auto misplaced = PrescanToml(text)) {
     diagnostics.Error(PositionOf(text, misplaced->offset), misplaced->text);
     return std::nullopt;
   }
-  toml::table root;
-  try {
-    root = toml::parse(text, file);
-  } catch (const toml::parse_error& error) {
-    // At the end of the file the parser counts one column past the last line.
-    diagnostics.Error(ClampToText(text, PosOf(error.source())), PlainTomlError(error, text));
+  const auto root = ParseLevelToml(file, text, diagnostics);
+  if (!root) {
     return std::nullopt;
   }
   Level level;
   level.file = file;
   level.source = std::string(text);
-  Reader(diagnostics, level).Read(root);
+  Reader(diagnostics, level).Read(*root);
   level.names = std::make_shared<const LevelNames>(level);
   CheckReferences(level, scriptNames, diagnostics);
   if (diagnostics.HasErrors()) {

@@ -1,6 +1,10 @@
 #include "sim/level/toml_errors.h"
 
 #include <cctype>
+#include <vector>
+
+#include "sim/level/toml_fields.h"
+#include "sim/text/source_position.h"
 
 namespace sim {
 
@@ -80,7 +84,63 @@ std::string_view ValueOf(std::string_view line) {
   return Trimmed(value.substr(0, value.find('#')));
 }
 
+bool BreaksAssumption(const std::string& file, std::string_view text) {
+  try {
+    static_cast<void>(toml::parse(text, file));
+  } catch (const toml::parse_error&) {
+    return false;
+  } catch (const TomlAssumptionBroken&) {
+    return true;
+  }
+  return false;
+}
+
+// Where the parser breaks an assumption: the first non-blank character of
+// the first line it cannot read to its end without breaking one, found by
+// halving the lines read.
+SourcePos WhereAssumptionBreaks(const std::string& file, std::string_view text) {
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n') {
+      lineEnds.push_back(at + 1);
+    }
+  }
+  if (lineEnds.empty() || lineEnds.back() != text.size()) {
+    lineEnds.push_back(text.size());
+  }
+  std::size_t low = 0;
+  std::size_t high = lineEnds.size() - 1;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (BreaksAssumption(file, text.substr(0, lineEnds[middle]))) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  std::size_t start = low == 0 ? 0 : lineEnds[low - 1];
+  while (start < lineEnds[low] && (text[start] == ' ' || text[start] == '\t')) {
+    ++start;
+  }
+  return PositionOf(text, start);
+}
+
 }  // namespace
+
+std::optional<toml::table> ParseLevelToml(const std::string& file, std::string_view text, Diagnostics& diagnostics) {
+  try {
+    return toml::parse(text, file);
+  } catch (const toml::parse_error& error) {
+    // At the end of the file the parser counts one column past the last line.
+    diagnostics.Error(ClampToText(text, PosOf(error.source())), PlainTomlError(error, text));
+  } catch (const TomlAssumptionBroken& broken) {
+    diagnostics.Error(WhereAssumptionBreaks(file, text),
+                      std::string("this line cannot be read as TOML; check its brackets, commas and quotes (the "
+                                  "TOML reader found ") +
+                          broken.what() + " false)");
+  }
+  return std::nullopt;
+}
 
 std::string PlainTomlError(const toml::parse_error& error, std::string_view text) {
   const std::string_view description = error.description();

@@ -3,16 +3,20 @@
 // given twice, a value that is no TOML value.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#define TOML_HEADER_ONLY 1
-#include <toml++/toml.h>
+#include "sim/level/toml_library.h"
+#include "sim/text/diagnostics.h"
 
 namespace sim {
 
 // What to tell the designer about the error in the level's text `text`;
 // the parser's own words for a slip it does not know.
 std::string PlainTomlError(const toml::parse_error& error, std::string_view text);
+
+// The level's text as TOML, or none with its error reported.
+std::optional<toml::table> ParseLevelToml(const std::string& file, std::string_view text, Diagnostics& diagnostics);
 
 }  // namespace sim

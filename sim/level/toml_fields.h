@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#define TOML_HEADER_ONLY 1
-#include <toml++/toml.h>
-
 #include "sim/level/level.h"
+#include "sim/level/toml_library.h"
 #include "sim/text/diagnostics.h"
 
 namespace sim {

@@ -7,6 +7,8 @@
 
 #include "sim/catalog/script_catalog.h"
 #include "sim/level/level_reader.h"
+#include "sim/level/toml_errors.h"
+#include "sim/text/toml_prescan.h"
 
 namespace {
 
@@ -155,6 +157,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "b\"\"\"\n",
                     "broken.toml:2:3: error: the character \"\xC2\xA1\" (U+00A1) follows a backslash in a "
                     "\"\"\" text, where it cannot be read safely; write it as the escape \\u00A1 instead"}));
+
+// Shapes the TOML library asserts on, or misreads into code it assumes
+// unreachable, are refused before it reads them, with what to write.
+INSTANTIATE_TEST_SUITE_P(
+    ShapesTheLibraryCannotRead, LevelErrorTest,
+    ::testing::Values(
+        BrokenLevel{"header name after a dot", "[[object]]\nname = \"Lever\"\n  [[.object]]\nname = \"Door\"\n",
+                    "broken.toml:3:3: error: a table header needs a name: write [[object]]"},
+        BrokenLevel{"header name after a byte order mark", "\xEF\xBB\xBF[[.object]]\n",
+                    "broken.toml:1:1: error: a table header needs a name: write [[object]]"},
+        BrokenLevel{"header name not a key", "[!]\n",
+                    "broken.toml:1:1: error: a table header needs a name, e.g. [[object]] or [[step]]"},
+        BrokenLevel{"header that the file ends in", "seed = 1\n[[",
+                    "broken.toml:2:1: error: a table header needs a name, e.g. [[object]] or [[step]]"},
+        BrokenLevel{"list closed by a brace", "[[object]]\nname = \"Lever\"\nscripts = [ }\n",
+                    "broken.toml:3:13: error: a list written with [ is closed here with }; end it with ] instead"},
+        BrokenLevel{"list closed by a brace after a comma", "metaproperties = [\"A\", # the rest\n  }\n",
+                    "broken.toml:2:3: error: a list written with [ is closed here with }; end it with ] instead"},
+        BrokenLevel{"list in a table closed by a brace", "quest = { a = [ } ] }\n",
+                    "broken.toml:1:17: error: a list written with [ is closed here with }; end it with ] instead"},
+        BrokenLevel{"quote glued to a number", "[[object]]\nname = 2\"T\xC3\xBCre\"\n",
+                    "broken.toml:2:9: error: this quote follows the value before it with no space, so it starts no "
+                    "text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"literal quote glued to a number", "seed = 0'\xC3\xA9'\n",
+                    "broken.toml:1:9: error: this quote follows the value before it with no space, so it starts no "
+                    "text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"quote glued to a number in a list", "metaproperties = [0\"\xC3\xA9\"]\n",
+                    "broken.toml:1:20: error: this quote follows the value before it with no space, so it starts "
+                    "no text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"quote glued to a number's dot", "seed = 1.\"\xC3\xA9\"\n",
+                    "broken.toml:1:10: error: this quote follows the value before it with no space, so it starts "
+                    "no text; write the text alone after '=', e.g. name = \"...\""}));
+
+// The shapes the reader does not know yet still end in an error at their
+// line, never in the library's undefined behaviour.
+TEST(LevelReaderTest, AnAssumptionTheTomlLibraryBreaksIsAnErrorAtItsLine) {
+  sim::Diagnostics diagnostics("broken.toml");
+  EXPECT_FALSE(sim::ParseLevelToml("broken.toml", "seed = 1\n\n[[.object]]\nname = \"Lever\"\n", diagnostics));
+  ASSERT_EQ(1U, diagnostics.All().size());
+  const std::string line = sim::Format(diagnostics.All().front());
+  EXPECT_EQ(0U, line.find("broken.toml:3:1: error: this line cannot be read as TOML; check its brackets, commas and "
+                          "quotes"))
+      << line;
+}
+
+// Valid TOML of the same look passes the scan.
+TEST(LevelReaderTest, TheScanPassesValidKeysListsAndHeaders) {
+  for (const char* toml : {"a = [ ]\nb = [1, ]\nc = [\n  # none\n]\n", "q = {\"a\".\"\xC3\xA9\" = 1, b = [[], {}]}\n",
+                           "1.\"\xC3\xA9\" = 1\n", "[ \"object\" ]\n[[ 'object' ]]\n[a.\"\xC3\xA9\"]\n",
+                           "\xEF\xBB\xBF\"\xC3\xA9\" = 1\n", "a = [\"x\",'\xC3\xA9']\n"}) {
+    const auto finding = sim::PrescanToml(toml);
+    EXPECT_FALSE(finding) << toml << ": " << finding->text;
+  }
+}
 
 TEST(LevelReaderTest, ReadsCharactersBeyondAsciiInTextsAndComments) {
   sim::Diagnostics diagnostics("caf\xC3\xA9.toml");
