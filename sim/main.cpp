@@ -34,7 +34,11 @@ struct RunCommand {
   std::string html;  // where to write the timeline page, if anywhere
   bool json = false;
   bool quiet = false;
+  std::size_t engineCalls = sim::kEngineCallsByDefault;
 };
+
+constexpr const char* kEngineCallsHelp =
+    "stop a run once the module has made this many calls into the engine, as a timer repeating without end does";
 
 struct LintCommand {
   std::vector<std::string> levels;
@@ -94,6 +98,7 @@ int Run(const RunCommand& command, const std::string& file, const std::optional<
   sim::RunOptions options;
   options.seed = command.seed;
   options.until = until;
+  options.engineCalls = command.engineCalls;
   const sim::RunResult result = sim::RunLevel(*level, module.Entry(), options);
   sim::PrintReport(file, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
   if (page.is_open()) {
@@ -187,6 +192,7 @@ int Main(int argc, char** argv) {
   runCommand->add_flag("--json", run.json, "print the trace as JSON lines");
   runCommand->add_flag("--quiet", run.quiet, "print only the expectations' results");
   runCommand->add_option("--html", run.html, "also write the run as a timeline page, one self-contained HTML file");
+  runCommand->add_option("--max-engine-calls", run.engineCalls, kEngineCallsHelp)->capture_default_str();
   runCommand->fallthrough();
 
   LintCommand lint;
@@ -209,6 +215,7 @@ int Main(int argc, char** argv) {
                            "also write the report as a page, one self-contained HTML file");
   sweepCommand->add_option("--min-rate", sweep.options.minRate,
                            "pass when each expectation held in at least this share of the runs (0.95 or 95%)");
+  sweepCommand->add_option("--max-engine-calls", sweep.options.engineCalls, kEngineCallsHelp)->capture_default_str();
   sweepCommand->add_flag("--worker", sweep.options.worker)->group("");  // the part of one worker process
   sweepCommand->fallthrough();
 

@@ -183,20 +183,25 @@ private:
   }
 
   void AdvanceTo(std::int64_t time) {
-    // With a budget of calls, timers that keep relaying are stopped within
-    // a slice of the clock rather than after the whole advance.
+    // Timers that keep relaying are stopped within a slice of the clock
+    // rather than after the whole advance; a slice without calls is quiet.
     constexpr std::int64_t kSlice = 1000;
-    while (engineCalls && time - engine.Now() > kSlice) {
+    while (time - engine.Now() > kSlice) {
+      const std::size_t calls = engine.CallsMade();
       engine.Advance(kSlice);
-      Settle(0, "the clock reached " + FormatDuration(engine.Now()));
+      if (engine.CallsMade() != calls) {
+        Settle(0, "the clock reached " + FormatDuration(engine.Now()));
+      }
     }
     engine.Advance(time - engine.Now());
     Settle(0, "the clock reached " + FormatDuration(time));
   }
 
   void CheckCallBudget() const {
-    if (engineCalls && engine.CallsMade() > *engineCalls) {
-      throw std::runtime_error("the module made more than " + std::to_string(*engineCalls) + " engine calls");
+    if (engine.CallsMade() > engineCalls) {
+      throw std::runtime_error("the module made more than " + std::to_string(engineCalls) +
+                               " engine calls, as a timer or relay repeating without end does; raise "
+                               "--max-engine-calls if the level needs more");
     }
   }
 
@@ -279,7 +284,7 @@ private:
   Engine engine;
   std::function<void(const Engine&, const ObjectNames&)> inspect;
   const bool reloadAfterEveryStep;
-  const std::optional<std::size_t> engineCalls;
+  const std::size_t engineCalls;
   RunResult result;
   std::vector<ObjectId> scripted;  // the objects with scripts, in file order
   std::size_t logged = 0;

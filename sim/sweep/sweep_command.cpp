@@ -51,7 +51,7 @@ int RunAsWorker(const Level& level, const SweepOptions& options, std::uint32_t f
     return kCannotRun;
   }
   Runs runs;
-  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, runs.what);
+  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, options.engineCalls, runs.what);
   std::cout << nlohmann::ordered_json(runs.what).dump() << '\n';
   for (const RunOutcome& outcome : runs.outcomes) {
     std::cout << OutcomeLine(outcome) << '\n';
@@ -105,7 +105,8 @@ std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, co
     }
     for (const std::string& word :
          {std::string("sweep"), file, std::string("--worker"), std::string("--runs"), std::to_string(end - begin),
-          std::string("--first-seed"), std::to_string(firstSeed + begin)}) {
+          std::string("--first-seed"), std::to_string(firstSeed + begin), std::string("--max-engine-calls"),
+          std::to_string(options.engineCalls)}) {
       words.push_back(word);
     }
     arguments.push_back(std::move(words));
@@ -147,7 +148,7 @@ std::optional<Runs> RunHere(const Level& level, const SweepOptions& options, std
     return std::nullopt;
   }
   Runs runs;
-  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, runs.what);
+  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, options.engineCalls, runs.what);
   return runs;
 }
 

@@ -63,12 +63,13 @@ RunOutcome Observe(const Level& level, const RunResult& result, std::uint32_t se
 }
 
 std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first,
-                                 std::uint32_t count, std::vector<std::string>& what) {
+                                 std::uint32_t count, std::size_t engineCalls, std::vector<std::string>& what) {
   std::vector<RunOutcome> outcomes;
   outcomes.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     RunOptions options;
     options.seed = first + i;
+    options.engineCalls = engineCalls;
     const RunResult result = RunLevel(level, entry, options);
     if (i == 0) {
       what.clear();

@@ -67,6 +67,17 @@ check "and says why on stderr" grep -q '\[relay-cycle\]$' "$work/err"
 check "run goes on after a lint warning" test $? -eq 0 -a -s "$work/out"
 check "the warning is on stderr" grep -q '\[relay-without-targets\]$' "$work/err"
 
+# A relay that tolls every millisecond stops at the run's budget of engine
+# calls, with a line that says so, rather than running on for an hour.
+runaway="$examples/../tests/sim/runaway/relay_repeat_without_end.toml"
+"$sim" run "$runaway" --quiet --max-engine-calls 20000 >"$work/out" 2>"$work/err"
+check "a run past its budget of engine calls exits 1" test $? -eq 1
+check "... and says it stopped and how to raise the budget" grep -qx 'problem: the run stopped: the module made more than 20000 engine calls, as a timer or relay repeating without end does; raise --max-engine-calls if the level needs more' "$work/out"
+check "... and when" grep -q '^0 of 0 expectations held; 1 problems in the run; the run stopped at 3s, before its end at 60min' "$work/out"
+"$sim" sweep "$runaway" --runs 3 --jobs 2 --max-engine-calls 20000 >"$work/out" 2>"$work/err"
+check "in a sweep it is a faulty run, exit 1" test $? -eq 1
+check "... each with its command to paste" test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123]$' "$work/out")" -eq 3
+
 "$sim" --version >"$work/out" 2>"$work/err"
 check "--version exits 0" test $? -eq 0
 version=$(sed -n 's/^tolvane-sim \([0-9]*\.[0-9]*\.[0-9]*\)$/\1/p' "$work/out")

@@ -361,10 +361,35 @@ to = "Pulse"
   byCalls.engineCalls = 3000;
   const sim::RunResult counted = RunToml(pulse, byCalls);
   ASSERT_EQ(1U, counted.faults.size());
-  EXPECT_EQ("the run stopped: the module made more than 3000 engine calls", counted.faults.front());
+  EXPECT_EQ(0U, counted.faults.front().find("the run stopped: the module made more than 3000 engine calls"));
   // Stopped within the first slice of the clock that passed the budget.
   ASSERT_FALSE(counted.events.empty());
   EXPECT_LT(counted.events.back().t, 60000);
+}
+
+// Every run has a budget: one that would toll every millisecond for an hour
+// stops at the default, long before its end.
+TEST(RunTest, ARunStopsAtTheDefaultBudgetOfEngineCalls) {
+  const sim::RunResult result = RunToml(R"(
+until = "60min"
+[[object]]
+name = "Tolling"
+scripts = ["TrapRelayRepeat"]
+note = "repeat=2147483647;interval=1"
+[[link]]
+flavor = "ControlDevice"
+from = "Tolling"
+to = "Tolling"
+[[step]]
+at = "0s"
+send = "TurnOn"
+to = "Tolling"
+)");
+  ASSERT_EQ(1U, result.faults.size());
+  EXPECT_EQ(0U, result.faults.front().find("the run stopped: the module made more than " +
+                                           std::to_string(sim::kEngineCallsByDefault) + " engine calls"));
+  ASSERT_TRUE(result.stoppedAt.has_value());
+  EXPECT_LT(*result.stoppedAt, std::int64_t{10} * 60 * 1000);
 }
 
 TEST(RunTest, EachExpectationKnowsItsWindowOrMoment) {
