@@ -248,10 +248,17 @@ int main(int argc, char** argv) {
   // Traces are compared byte for byte with the native build's: no "\r\n".
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  int code = kCannotRun;
   try {
-    return Main(argc, argv);
+    code = Main(argc, argv);
   } catch (const std::exception& failure) {
     std::cerr << "tolvane-sim: " << failure.what() << '\n';
+  }
+  // A report that did not reach its file, a full disk say, is no report.
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "tolvane-sim: the report could not be written to standard output; check that its disk has room\n";
     return kCannotRun;
   }
+  return code;
 }

@@ -78,6 +78,14 @@ check "... and when" grep -q '^0 of 0 expectations held; 1 problems in the run; 
 check "in a sweep it is a faulty run, exit 1" test $? -eq 1
 check "... each with its command to paste" test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123]$' "$work/out")" -eq 3
 
+# A report that cannot be written, to a full disk, is said on stderr: exit 2.
+for command in "run $examples/vault.toml" "run --json $examples/vault.toml" "lint $lint_levels/relay-cycle.toml" \
+  "sweep $examples/vault.toml --runs 3 --jobs 1" "scripts"; do
+  $sim $command >/dev/full 2>"$work/err"
+  check "$command to a full disk exits 2" test $? -eq 2
+  check "... saying so in one line" test "$(grep -c 'the report could not be written to standard output' "$work/err")" -eq 1
+done
+
 "$sim" --version >"$work/out" 2>"$work/err"
 check "--version exits 0" test $? -eq 0
 version=$(sed -n 's/^tolvane-sim \([0-9]*\.[0-9]*\.[0-9]*\)$/\1/p' "$work/out")
