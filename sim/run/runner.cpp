@@ -66,6 +66,9 @@ public:
     for (const Expectation& expectation : level.expectations) {
       CheckAfterRun(expectation);
     }
+    if (result.stoppedAt) {
+      AccountForTheStop(*result.stoppedAt);
+    }
     std::sort(result.expectations.begin(), result.expectations.end(),
               [](const ExpectationResult& a, const ExpectationResult& b) { return a.pos.line < b.pos.line; });
     ExplainWithoutSimStart();
@@ -277,6 +280,33 @@ private:
     if (auto checked = CheckTrace(expectation.what, result.events, result.names)) {
       checked->pos = expectation.pos;
       result.expectations.push_back(std::move(*checked));
+    }
+  }
+
+  // What a stopped run did not reach is not known to hold: a "never" whose
+  // window goes on past the stop, or a state check after it.
+  void AccountForTheStop(std::int64_t stop) {
+    const std::string before = "the run stopped at " + FormatDuration(stop) + ", before ";
+    for (ExpectationResult& checked : result.expectations) {
+      if (checked.never && checked.held && (checked.window ? checked.window->to : result.end) >= stop) {
+        checked.held = false;
+        checked.account = before + "the end of the time it is about, so it is not known to hold";
+      }
+    }
+    for (const Expectation& expectation : level.expectations) {
+      const auto* state = std::get_if<StateExpectation>(&expectation.what);
+      const bool checked =
+          std::any_of(result.expectations.begin(), result.expectations.end(),
+                      [&](const ExpectationResult& made) { return made.pos.line == expectation.pos.line; });
+      if (state != nullptr && !checked) {
+        const std::int64_t at = state->at.value_or(result.end);
+        ExpectationResult unchecked;
+        unchecked.pos = expectation.pos;
+        unchecked.what = "a state check at " + FormatDuration(at);
+        unchecked.account = before + "its moment";
+        unchecked.window = TimeWindow{at, at};
+        result.expectations.push_back(std::move(unchecked));
+      }
     }
   }
 

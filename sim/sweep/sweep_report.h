@@ -45,6 +45,10 @@ struct SweepSummary {
   std::uint64_t faultyRuns = 0;
   std::vector<std::uint32_t> faultySeeds;  // the first few
   std::string firstFault;
+  // The runs asked for; more than `runs` when workers died, each of them
+  // named in `incomplete`, with its seeds.
+  std::uint64_t plannedRuns = 0;
+  std::vector<std::string> incomplete;
   bool passed = false;
 };
 

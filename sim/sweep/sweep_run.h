@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ RunOutcome Observe(const Level& level, const RunResult& result, std::uint32_t se
 // run) go to `what`.
 std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first,
                                  std::uint32_t count, std::size_t engineCalls, std::vector<std::string>& what);
+// The same, handing each outcome on as its run ends; `what` is set before
+// the first.
+void RunSeedsInTurn(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first, std::uint32_t count,
+                    std::size_t engineCalls, std::vector<std::string>& what,
+                    const std::function<void(RunOutcome)>& onOutcome);
 
 std::string OutcomeLine(const RunOutcome& outcome);
 // None when the line is not one OutcomeLine writes for `expectations`

@@ -77,6 +77,7 @@ check "... and when" grep -q '^0 of 0 expectations held; 1 problems in the run; 
 "$sim" sweep "$runaway" --runs 3 --jobs 2 --max-engine-calls 20000 >"$work/out" 2>"$work/err"
 check "in a sweep it is a faulty run, exit 1" test $? -eq 1
 check "... each with its command to paste" test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123]$' "$work/out")" -eq 3
+check "... and the verdict puts it down to the faults" grep -q '^FAILED: the engine saw faults in 3 runs, listed above' "$work/out"
 
 # A report that cannot be written, to a full disk, is said on stderr: exit 2.
 for command in "run $examples/vault.toml" "run --json $examples/vault.toml" "lint $lint_levels/relay-cycle.toml" \

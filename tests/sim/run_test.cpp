@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/report/report.h"
+#include "sim/text/duration.h"
 #include "tests/sim/run_support.h"
 
 namespace {
@@ -390,6 +391,50 @@ to = "Tolling"
                                            std::to_string(sim::kEngineCallsByDefault) + " engine calls"));
   ASSERT_TRUE(result.stoppedAt.has_value());
   EXPECT_LT(*result.stoppedAt, std::int64_t{10} * 60 * 1000);
+}
+
+// What a run that stopped did not reach is not known to hold: a "never"
+// about a time past the stop, and a state check after it.
+TEST(RunTest, ARunThatStoppedHoldsNothingItDidNotReach) {
+  const std::string toml = R"(
+until = "10min"
+[[object]]
+name = "Tolling"
+scripts = ["TrapRelayRepeat"]
+note = "repeat=2147483647;interval=1"
+[[link]]
+flavor = "ControlDevice"
+from = "Tolling"
+to = "Tolling"
+[[step]]
+at = "0s"
+send = "TurnOn"
+to = "Tolling"
+[[expect]]
+message = "TurnOff"
+to = "Tolling"
+never = true
+[[expect]]
+message = "TurnOff"
+to = "Tolling"
+never = true
+within = [0, "5min"]
+[[expect]]
+locked = "Tolling"
+value = false
+at = "5min"
+)";
+  sim::RunOptions options;
+  options.engineCalls = 3000;
+  const sim::RunResult result = RunToml(toml, options);
+  ASSERT_TRUE(result.stoppedAt.has_value());
+  ASSERT_EQ(3U, result.expectations.size());
+  for (const sim::ExpectationResult& expectation : result.expectations) {
+    EXPECT_FALSE(expectation.held) << expectation.what;
+    EXPECT_EQ(0U,
+              expectation.account.find("the run stopped at " + sim::FormatDuration(*result.stoppedAt) + ", before "))
+        << expectation.account;
+  }
 }
 
 TEST(RunTest, EachExpectationKnowsItsWindowOrMoment) {
