@@ -203,7 +203,8 @@ private:
     if (next < text.size() && text[next] == '[') {
       ++next;
     }
-    while (next < text.size() && IsBlank(text[next])) {
+    // A lone '\r' is no blank to the library.
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) {
       ++next;
     }
     const char first = next < text.size() ? text[next] : '\n';

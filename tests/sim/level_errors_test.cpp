@@ -167,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "broken.toml:3:3: error: a table header needs a name: write [[object]]"},
         BrokenLevel{"header name after a byte order mark", "\xEF\xBB\xBF[[.object]]\n",
                     "broken.toml:1:1: error: a table header needs a name: write [[object]]"},
+        BrokenLevel{"header name after a lone carriage return", "[\robject]]\n",
+                    "broken.toml:1:1: error: a table header needs a name: write [[object]]"},
         BrokenLevel{"header name not a key", "[!]\n",
                     "broken.toml:1:1: error: a table header needs a name, e.g. [[object]] or [[step]]"},
         BrokenLevel{"header that the file ends in", "seed = 1\n[[",
