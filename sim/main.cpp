@@ -245,8 +245,10 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // Traces are compared byte for byte with the native build's: no "\r\n".
+  // Traces are compared byte for byte with the native build's: no "\r\n",
+  // on standard error either.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   int code = kCannotRun;
   try {
