@@ -75,8 +75,10 @@ public:
   Reader(Diagnostics& diagnostics, Level& level) : diagnostics(diagnostics), level(level) {}
 
   void Read(const toml::table& root) {
-    Fields top(root, "the level", diagnostics);
-    top.Allow({"seed", "until", "metaproperties", "quest", "archetype", "object", "link", "step", "expect"});
+    Fields top(root, kTheLevel, diagnostics);
+    std::vector<std::string> keys = LevelKeys();
+    keys.insert(keys.end(), {"archetype", "object", "link", "step", "expect"});
+    top.Allow(keys);
     if (const auto seed = top.Int32("seed")) {
       level.seed = static_cast<std::uint32_t>(seed->value);
     }
@@ -241,7 +243,7 @@ std::optional<Level> ReadLevelFile(const std::string& file, const std::vector<st
                                    Diagnostics& diagnostics) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    diagnostics.Error(SourcePos{1, 1}, "cannot read the level file; check its name and that it exists");
+    diagnostics.Error(SourcePos{}, "cannot read the level file; check its name and that it exists");
     return std::nullopt;
   }
   std::stringstream content;

@@ -16,6 +16,11 @@ namespace sim {
 
 SourcePos PosOf(const toml::source_region& region);
 
+// The name of the level's own table, in messages.
+inline constexpr const char* kTheLevel = "the level";
+// The keys of the level itself, which go above its first table.
+const std::vector<std::string>& LevelKeys();
+
 class Fields {
 public:
   // `what` names the table in messages, e.g. "[[object]]".

@@ -247,7 +247,10 @@ private:
   }
 
   // Up to the closing quotes, with the one or two quotes a text may end with.
+  // Unclosed, it is reported where it opens: the parser would report it at
+  // the file's end, on a line of its own.
   void MultiLineText(char quote) {
+    const std::size_t opening = at - 3;
     const std::string closing(3, quote);
     while (at < text.size() && !found) {
       if (text.compare(at, 3, closing) == 0) {
@@ -261,6 +264,9 @@ private:
       } else {
         ++at;
       }
+    }
+    if (!found) {
+      found = PrescanFinding{opening, "this " + closing + " text is never closed; end it with " + closing};
     }
   }
 

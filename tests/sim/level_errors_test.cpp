@@ -128,6 +128,39 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"syntax error at the end of the file", "a = [\n",
                     "broken.toml:1:6: error: this list is not closed; end it with ]"}));
 
+// Each message says in a designer's words what is wrong, at the line of its
+// cause, and what to write, itself valid TOML; the library's own words may
+// follow, never stand alone.
+INSTANTIATE_TEST_SUITE_P(
+    InADesignersWords, LevelErrorTest,
+    ::testing::Values(
+        BrokenLevel{"multi-line note never closed",
+                    "[[object]]\nname = \"Timer\"\nnote = \"\"\"min_time=5\n\n[[object]]\nname = \"Door\"\n",
+                    "broken.toml:3:8: error: this \"\"\" text is never closed; end it with \"\"\""},
+        BrokenLevel{"multi-line literal note never closed", "[[object]]\nname = \"Timer\"\nnote = '''min_time=5\n",
+                    "broken.toml:3:8: error: this ''' text is never closed; end it with '''"},
+        BrokenLevel{"header over a value of that name", "seed = 1\n[seed.first]\nLocked = true\n",
+                    "broken.toml:2:1: error: this table header is not written as [[seed.first]]; tables of a level "
+                    "are headed [[name]], two brackets on each side"},
+        BrokenLevel{"header with blanks alone", "[ ]\n",
+                    "broken.toml:1:3: error: a table header needs a name, e.g. [[object]] or [[step]]"},
+        BrokenLevel{"key of two words", "[[object]]\nname = \"Lever\"\nfire delay = 5\n",
+                    "broken.toml:3:6: error: \"fire delay\" is not one key; a key is one word of letters, digits, _ "
+                    "and -: write fire_delay = 5"},
+        BrokenLevel{"key with a colon before another", "fire: delay = 5\n",
+                    "broken.toml:1:5: error: \"fire: delay\" is not one key; a key is one word of letters, digits, _ "
+                    "and -: write fire_delay = 5"},
+        BrokenLevel{"level key after the last table",
+                    "[[object]]\nname = \"Lever\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Lever\"\nuntil = \"10s\"\n",
+                    "broken.toml:6:1: error: \"until\" is a key of the level, but written below [[expect]] it "
+                    "belongs to that table; move it above the first [[...]]"},
+        BrokenLevel{"number cut short", "seed = 1.\n",
+                    "broken.toml:1:10: error: this number cannot be read (expected decimal digit, saw '\\n'); write "
+                    "whole numbers as 5 or -5 and others as 1.5, or put a text in quotes"},
+        BrokenLevel{"a boolean in capitals", "[[object]]\nname = \"Lever\"\nlocked = TRUE\n",
+                    "broken.toml:3:10: error: this is not true or false (expected 'true', saw 'T'); write true or "
+                    "false in small letters, or put a text in quotes"}));
+
 // A character beyond ASCII outside the texts is never handed to the TOML
 // library, some of whose handling of it is undefined; columns count
 // characters, as the library's do.
@@ -283,11 +316,12 @@ TEST(LevelReaderTest, SuggestsNamesForTheFirstFiftyMisspellings) {
   }
 }
 
-TEST(LevelReaderTest, AnUnreadableFileIsAnErrorAtItsStart) {
+// A file that does not exist has no line to point at.
+TEST(LevelReaderTest, AnUnreadableFileIsAnErrorOfTheFileAlone) {
   sim::Diagnostics diagnostics("missing.toml");
   EXPECT_FALSE(sim::ReadLevelFile("no/such/level.toml", sim::ScriptNames(), diagnostics).has_value());
   ASSERT_EQ(1U, diagnostics.All().size());
-  EXPECT_EQ("missing.toml:1:1: error: cannot read the level file; check its name and that it exists",
+  EXPECT_EQ("missing.toml: error: cannot read the level file; check its name and that it exists",
             sim::Format(diagnostics.All().front()));
 }
 
