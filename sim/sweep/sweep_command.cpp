@@ -216,6 +216,9 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   }
   SweepSummary summary = Summarise(file, level, runs->outcomes, runs->what, firstSeed, minRate);
   summary.plannedRuns = options.runs;
+  if (options.engineCalls != kEngineCallsByDefault) {
+    summary.runOptions = " --max-engine-calls " + std::to_string(options.engineCalls);
+  }
   summary.incomplete = runs->incomplete;
   summary.passed = summary.passed && summary.incomplete.empty();
   if (options.json) {

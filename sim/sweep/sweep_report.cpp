@@ -65,10 +65,15 @@ ExpectationSummary SummariseOne(const Expectation& expectation, std::size_t inde
 
 double Fraction(Rate rate) { return rate.basisPoints / 10000.0; }
 
-Json SeedsJson(const std::string& file, const std::vector<std::uint32_t>& seeds) {
+// The command that repeats the sweep's run of `seed`, with its options.
+std::string PasteCommand(const SweepSummary& summary, std::uint32_t seed) {
+  return RunCommandFor(summary.file, seed) + summary.runOptions;
+}
+
+Json SeedsJson(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds) {
   Json commands = Json::array();
   for (const std::uint32_t seed : seeds) {
-    commands.push_back(Json{{"seed", seed}, {"command", RunCommandFor(file, seed)}});
+    commands.push_back(Json{{"seed", seed}, {"command", PasteCommand(summary, seed)}});
   }
   return commands;
 }
@@ -115,7 +120,7 @@ void PrintTimes(const Distribution& times, std::ostream& out) {
   }
 }
 
-void PrintSeeds(const std::string& file, const std::vector<std::uint32_t>& seeds, std::uint64_t runs,
+void PrintSeeds(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds, std::uint64_t runs,
                 const std::string& lead, std::ostream& out) {
   if (runs == 0) {
     return;
@@ -123,7 +128,7 @@ void PrintSeeds(const std::string& file, const std::vector<std::uint32_t>& seeds
   out << "  " << lead << ' ' << runs << (runs == 1 ? " run" : " runs")
       << (runs > seeds.size() ? "; the first " + std::to_string(seeds.size()) + ":" : ":") << '\n';
   for (const std::uint32_t seed : seeds) {
-    out << "    " << RunCommandFor(file, seed) << '\n';
+    out << "    " << PasteCommand(summary, seed) << '\n';
   }
 }
 
@@ -182,7 +187,7 @@ Json SweepJson(const SweepSummary& summary) {
                {"rate", Fraction(RateOf(expectation.held, summary.runs))},
                {"interval", Json::array({Fraction(expectation.interval.low), Fraction(expectation.interval.high)})},
                {"failed", expectation.failed},
-               {"failed_seeds", SeedsJson(summary.file, expectation.failedSeeds)}};
+               {"failed_seeds", SeedsJson(summary, expectation.failedSeeds)}};
     if (expectation.timed) {
       entry["times"] = expectation.times ? DistributionJson(*expectation.times) : Json{{"runs", 0}};
     }
@@ -201,7 +206,7 @@ Json SweepJson(const SweepSummary& summary) {
             {"min_rate", summary.minRate ? Json(Fraction(*summary.minRate)) : Json()},
             {"expectations", std::move(expectations)},
             {"faulty_runs", summary.faultyRuns},
-            {"faulty_seeds", SeedsJson(summary.file, summary.faultySeeds)},
+            {"faulty_seeds", SeedsJson(summary, summary.faultySeeds)},
             {"first_fault", summary.firstFault},
             {"passed", summary.passed}};
   if (!summary.incomplete.empty()) {
@@ -239,13 +244,13 @@ void PrintSweep(const SweepSummary& summary, std::ostream& out) {
       }
       out << (expectation.receivers.empty() ? " nowhere, in every run\n" : "\n");
     }
-    PrintSeeds(summary.file, expectation.failedSeeds, expectation.failed, "failed in", out);
+    PrintSeeds(summary, expectation.failedSeeds, expectation.failed, "failed in", out);
   }
   out << '\n';
   if (summary.faultyRuns > 0) {
     out << "the engine saw faults in " << summary.faultyRuns << (summary.faultyRuns == 1 ? " run" : " runs")
         << ", the first: " << summary.firstFault << '\n';
-    PrintSeeds(summary.file, summary.faultySeeds, summary.faultyRuns, "faults in", out);
+    PrintSeeds(summary, summary.faultySeeds, summary.faultyRuns, "faults in", out);
   }
   if (!summary.incomplete.empty()) {
     out << "INCOMPLETE: " << summary.runs << " of " << summary.plannedRuns

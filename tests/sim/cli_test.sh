@@ -76,7 +76,8 @@ check "... and says it stopped and how to raise the budget" grep -qx 'problem: t
 check "... and when" grep -q '^0 of 0 expectations held; 1 problems in the run; the run stopped at 3s, before its end at 60min' "$work/out"
 "$sim" sweep "$runaway" --runs 3 --jobs 2 --max-engine-calls 20000 >"$work/out" 2>"$work/err"
 check "in a sweep it is a faulty run, exit 1" test $? -eq 1
-check "... each with its command to paste" test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123]$' "$work/out")" -eq 3
+check "... each with its command to paste, with the sweep's budget" \
+  test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123] --max-engine-calls 20000$' "$work/out")" -eq 3
 check "... and the verdict puts it down to the faults" grep -q '^FAILED: the engine saw faults in 3 runs, listed above' "$work/out"
 
 # A report that cannot be written, to a full disk, is said on stderr: exit 2.
