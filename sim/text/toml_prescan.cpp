@@ -130,6 +130,9 @@ public:
     at = begin;
     while (at < text.size() && !found) {
       const char byte = text[at];
+      if (byte == '#' || byte == '\n' || IsBlank(byte)) {
+        bareValue = false;
+      }
       if (byte == '#') {
         SkipTo('\n');
       } else if (byte == '\n') {
@@ -166,7 +169,9 @@ private:
       return;
     }
     valueDue = false;
-    if (byte == '"' || byte == '\'') {
+    if (bareValue) {
+      InBareValue(byte);
+    } else if (byte == '"' || byte == '\'') {
       Quote(byte);
     } else if (!IsAscii(byte)) {
       found = gluedQuote ? GluedQuote(*gluedQuote) : Outside(text, at);
@@ -174,8 +179,25 @@ private:
       Header();
     } else {
       Structure(byte);
+      bareValue = !keySide && byte != '[' && byte != ']' && byte != '{' && byte != '}' && byte != ',' && byte != '=';
       ++at;
     }
+  }
+
+  // The parser reads a number, a date or true or false on to a blank, a
+  // comma, a bracket, a brace or a comment, whatever comes before: a quote
+  // there starts no text.
+  void InBareValue(char byte) {
+    if (byte == ',' || byte == ']' || byte == '}') {
+      bareValue = false;
+      Structure(byte);
+    } else if (byte == '"' || byte == '\'') {
+      gluedQuote = gluedQuote.value_or(at);
+    } else if (!IsAscii(byte)) {
+      found = gluedQuote ? GluedQuote(*gluedQuote) : Outside(text, at);
+      return;
+    }
+    ++at;
   }
 
   // Brackets, braces, commas and '=' tell keys from values and where a
@@ -294,6 +316,7 @@ private:
   bool lineStart = true;                  // only blanks so far on a line outside every value
   bool keySide = true;                    // where a key is read rather than a value
   bool valueDue = false;                  // a list waits for its first or next value
+  bool bareValue = false;                 // inside a value not in quotes
   std::optional<std::size_t> gluedQuote;  // on this line
 };
 

@@ -221,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"quote glued to a number in a list", "metaproperties = [0\"\xC3\xA9\"]\n",
                     "broken.toml:1:20: error: this quote follows the value before it with no space, so it starts "
                     "no text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"quote after an equals sign inside a number", "seed = 500;max=\"st\xC5\x88\"\n",
+                    "broken.toml:1:16: error: this quote follows the value before it with no space, so it starts "
+                    "no text; write the text alone after '=', e.g. name = \"...\""},
         BrokenLevel{"quote glued to a number's dot", "seed = 1.\"\xC3\xA9\"\n",
                     "broken.toml:1:10: error: this quote follows the value before it with no space, so it starts "
                     "no text; write the text alone after '=', e.g. name = \"...\""}));
