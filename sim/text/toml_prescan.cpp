@@ -88,6 +88,8 @@ bool IsBareKeyCharacter(char byte) {
          byte == '-';
 }
 
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
 
 // The header's name as far as it can be told: its key characters and inner
@@ -196,8 +198,29 @@ private:
     } else if (!IsAscii(byte)) {
       found = gluedQuote ? GluedQuote(*gluedQuote) : Outside(text, at);
       return;
+    } else if ((byte == 'T' || byte == 't') && AfterDate() && !(at + 1 < text.size() && IsDigit(text[at + 1]))) {
+      found = PrescanFinding{at,
+                             "the time after this date's T is not there; write a date and time as "
+                             "1987-07-05T17:45:00, and the times of a level as texts in quotes, e.g. \"1.5s\""};
+      return;
     }
     ++at;
+  }
+
+  // Whether "YYYY-MM-DD" ends just before `at`: the library then reads a
+  // time after a T, and asserts there is one.
+  bool AfterDate() const {
+    constexpr std::string_view kShape = "dddd-dd-dd";
+    if (at < kShape.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+      const char byte = text[at - kShape.size() + i];
+      if (kShape[i] == 'd' ? !IsDigit(byte) : byte != '-') {
+        return false;
+      }
+    }
+    return true;
   }
 
   // Brackets, braces, commas and '=' tell keys from values and where a

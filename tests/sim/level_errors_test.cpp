@@ -224,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"quote after an equals sign inside a number", "seed = 500;max=\"st\xC5\x88\"\n",
                     "broken.toml:1:16: error: this quote follows the value before it with no space, so it starts "
                     "no text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"date without its time after the T", "seed = 1987-07-05Tx5:45:56Z\n",
+                    "broken.toml:1:18: error: the time after this date's T is not there; write a date and time as "
+                    "1987-07-05T17:45:00, and the times of a level as texts in quotes, e.g. \"1.5s\""},
         BrokenLevel{"quote glued to a number's dot", "seed = 1.\"\xC3\xA9\"\n",
                     "broken.toml:1:10: error: this quote follows the value before it with no space, so it starts "
                     "no text; write the text alone after '=', e.g. name = \"...\""}));
