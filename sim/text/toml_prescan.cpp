@@ -132,7 +132,11 @@ public:
     at = begin;
     while (at < text.size() && !found) {
       const char byte = text[at];
-      if (byte == '#' || byte == '\n' || IsBlank(byte)) {
+      if (bareValue && byte == ' ' && AfterDate() && OneDigitAlone(at + 1)) {
+        found = PrescanFinding{at,
+                               "a date and time is written 1987-07-05 17:45:00, two digits to its hour; the "
+                               "times of a level are texts in quotes, e.g. \"1.5s\""};
+      } else if (byte == '#' || byte == '\n' || IsBlank(byte)) {
         bareValue = false;
       }
       if (byte == '#') {
@@ -205,6 +209,16 @@ private:
       return;
     }
     ++at;
+  }
+
+  // Whether one digit stands at `offset` with what ends a value after it:
+  // after a date and a space the library reads a time, asserting a second.
+  bool OneDigitAlone(std::size_t offset) const {
+    if (offset + 1 >= text.size() || !IsDigit(text[offset])) {
+      return false;
+    }
+    const char next = text[offset + 1];
+    return IsBlank(next) || next == '\n' || next == '#' || next == ',' || next == ']' || next == '}';
   }
 
   // Whether "YYYY-MM-DD" ends just before `at`: the library then reads a

@@ -227,6 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"date without its time after the T", "seed = 1987-07-05Tx5:45:56Z\n",
                     "broken.toml:1:18: error: the time after this date's T is not there; write a date and time as "
                     "1987-07-05T17:45:00, and the times of a level as texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"date and an hour of one digit", "seed = 1987-07-05 1\n",
+                    "broken.toml:1:18: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
+                    "the times of a level are texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"date and an hour of one digit in a list", "metaproperties = [1987-07-05 1,2]\n",
+                    "broken.toml:1:29: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
+                    "the times of a level are texts in quotes, e.g. \"1.5s\""},
         BrokenLevel{"quote glued to a number's dot", "seed = 1.\"\xC3\xA9\"\n",
                     "broken.toml:1:10: error: this quote follows the value before it with no space, so it starts "
                     "no text; write the text alone after '=', e.g. name = \"...\""}));
