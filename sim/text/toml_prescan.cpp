@@ -132,7 +132,7 @@ public:
     at = begin;
     while (at < text.size() && !found) {
       const char byte = text[at];
-      if (bareValue && byte == ' ' && AfterDate() && OneDigitAlone(at + 1)) {
+      if (bareValue && byte == ' ' && DateShaped() && OneDigitAlone(at + 1)) {
         found = PrescanFinding{at,
                                "a date and time is written 1987-07-05 17:45:00, two digits to its hour; the "
                                "times of a level are texts in quotes, e.g. \"1.5s\""};
@@ -186,6 +186,7 @@ private:
     } else {
       Structure(byte);
       bareValue = !keySide && byte != '[' && byte != ']' && byte != '{' && byte != '}' && byte != ',' && byte != '=';
+      bareStart = at;
       ++at;
     }
   }
@@ -209,6 +210,19 @@ private:
       return;
     }
     ++at;
+  }
+
+  // Whether the bare value up to `at` has the shape the library takes for a
+  // date that a time may follow after a space: ten characters besides
+  // underscores, the first a digit, the fifth and eighth '-'.
+  bool DateShaped() const {
+    std::string shape;
+    for (std::size_t offset = bareStart; offset < at; ++offset) {
+      if (text[offset] != '_') {
+        shape += text[offset];
+      }
+    }
+    return shape.size() == 10 && IsDigit(shape[0]) && shape[4] == '-' && shape[7] == '-';
   }
 
   // Whether one digit stands at `offset` with what ends a value after it:
@@ -354,6 +368,7 @@ private:
   bool keySide = true;                    // where a key is read rather than a value
   bool valueDue = false;                  // a list waits for its first or next value
   bool bareValue = false;                 // inside a value not in quotes
+  std::size_t bareStart = 0;              // where that value begins
   std::optional<std::size_t> gluedQuote;  // on this line
 };
 

@@ -230,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"date and an hour of one digit", "seed = 1987-07-05 1\n",
                     "broken.toml:1:18: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
                     "the times of a level are texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"date of other characters and an hour of one digit", "seed = 19_87-07-@5 1\n",
+                    "broken.toml:1:19: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
+                    "the times of a level are texts in quotes, e.g. \"1.5s\""},
         BrokenLevel{"date and an hour of one digit in a list", "metaproperties = [1987-07-05 1,2]\n",
                     "broken.toml:1:29: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
                     "the times of a level are texts in quotes, e.g. \"1.5s\""},
