@@ -44,7 +44,7 @@ void PerRun(benchmark::State& state) {
   std::uint32_t seed = 0;
   std::vector<std::string> what;
   while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(sim::RunSeeds(level, &ScriptModuleInit, seed++, 1, what));
+    benchmark::DoNotOptimize(sim::RunSeeds(level, &ScriptModuleInit, seed++, 1, sim::kEngineCallsByDefault, what));
   }
   state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -35,7 +35,11 @@ struct RunCommand {
   bool json = false;
   bool quiet = false;
   bool force = false;  // run despite the lint's errors
+  std::size_t engineCalls = sim::kEngineCallsByDefault;
 };
+
+constexpr const char* kEngineCallsHelp =
+    "stop a run once the module has made this many calls into the engine, as a timer repeating without end does";
 
 struct LintCommand {
   std::vector<std::string> levels;
@@ -96,6 +100,7 @@ int Run(const RunCommand& command, const std::string& file, const std::optional<
   sim::RunOptions options;
   options.seed = command.seed;
   options.until = until;
+  options.engineCalls = command.engineCalls;
   const sim::RunResult result = sim::RunLevel(*level, module.Entry(), options);
   sim::PrintReport(file, result, sim::ReportOptions{command.json, command.quiet}, std::cout);
   if (page.is_open()) {
@@ -191,6 +196,7 @@ int Main(int argc, char** argv) {
   runCommand->add_option("--html", run.html, "also write the run as a timeline page, one self-contained HTML file");
   runCommand->add_flag("--force", run.force,
                        "run a level despite the lint's errors, to see what the game does with it");
+  runCommand->add_option("--max-engine-calls", run.engineCalls, kEngineCallsHelp)->capture_default_str();
   runCommand->fallthrough();
 
   LintCommand lint;
@@ -215,6 +221,7 @@ int Main(int argc, char** argv) {
                            "pass when each expectation held in at least this share of the runs (0.95 or 95%)");
   sweepCommand->add_flag("--force", sweep.options.force,
                          "sweep a level despite the lint's errors, to see what the game does with it");
+  sweepCommand->add_option("--max-engine-calls", sweep.options.engineCalls, kEngineCallsHelp)->capture_default_str();
   sweepCommand->add_flag("--worker", sweep.options.worker)->group("");  // the part of one worker process
   sweepCommand->fallthrough();
 
@@ -244,13 +251,22 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // Traces are compared byte for byte with the native build's: no "\r\n".
+  // Traces are compared byte for byte with the native build's: no "\r\n",
+  // on standard error either.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
+  int code = kCannotRun;
   try {
-    return Main(argc, argv);
+    code = Main(argc, argv);
   } catch (const std::exception& failure) {
     std::cerr << "tolvane-sim: " << failure.what() << '\n';
+  }
+  // A report that did not reach its file, a full disk say, is no report.
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "tolvane-sim: the report could not be written to standard output; check that its disk has room\n";
     return kCannotRun;
   }
+  return code;
 }

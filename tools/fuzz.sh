@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs the four fuzz targets side by side for
 # SECONDS each (default 60), each on top of its seed corpus (fuzz/corpus, and
-# for level files the levels of examples/ and tests/sim/) and of what earlier
+# for level files also the levels of examples/ and tests/sim/) and of what earlier
 # runs found (build/fuzz/corpus). Fails when a target finds an
 # input that crashes, leaks, hangs or makes the module answer wrongly; the
 # input is kept in build/fuzz/artifacts and the target's log in build/fuzz/logs.
@@ -18,7 +18,8 @@ targets=(design_note link_data message_sequence level_file)
 # cut there.
 declare -A max_len=([design_note]=4096 [link_data]=4096 [message_sequence]=512 [level_file]=16384)
 declare -A seeds=([design_note]=fuzz/corpus/design_note [link_data]=fuzz/corpus/link_data
-  [message_sequence]=fuzz/corpus/message_sequence [level_file]="examples tests/sim/levels tests/sim/lint tests/sim/pages")
+  [message_sequence]=fuzz/corpus/message_sequence
+  [level_file]="fuzz/corpus/level_file examples tests/sim/levels tests/sim/lint tests/sim/pages")
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing tolvane.osm needs on Debian 12, as root.
+# Installs what building and testing tolvane.osm needs on Debian 12, as root
+# (golang-github-burntsushi-toml-dev for the TOML compliance suite it holds,
+# which the simulator's tests read).
 # Idempotent: when everything is already there, apt is not touched at all.
 set -euo pipefail
 
@@ -13,6 +15,7 @@ packages=(
   libtomlplusplus-dev nlohmann-json3-dev libcli11-dev libboost1.81-dev
   chromium
   cmark-gfm zip unzip
+  golang-github-burntsushi-toml-dev
 )
 
 installed() {

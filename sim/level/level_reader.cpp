@@ -14,8 +14,8 @@
 #include "sim/level/toml_errors.h"
 #include "sim/level/toml_fields.h"
 #include "sim/text/nearest.h"
-#include "sim/text/non_ascii_scan.h"
 #include "sim/text/source_position.h"
+#include "sim/text/toml_prescan.h"
 
 namespace sim {
 
@@ -76,9 +76,10 @@ public:
   Reader(Diagnostics& diagnostics, Level& level) : diagnostics(diagnostics), level(level) {}
 
   void Read(const toml::table& root) {
-    Fields top(root, "the level", diagnostics);
-    top.Allow(
-        {"seed", "until", "metaproperties", "metaproperty", "quest", "archetype", "object", "link", "step", "expect"});
+    Fields top(root, kTheLevel, diagnostics);
+    std::vector<std::string> keys = LevelKeys();
+    keys.insert(keys.end(), {"metaproperty", "archetype", "object", "link", "step", "expect"});
+    top.Allow(keys);
     if (const auto seed = top.Int32("seed")) {
       level.seed = static_cast<std::uint32_t>(seed->value);
     }
@@ -243,22 +244,18 @@ private:
 
 std::optional<Level> ReadLevel(const std::string& file, std::string_view text,
                                const std::vector<std::string>& scriptNames, Diagnostics& diagnostics) {
-  if (const auto misplaced = FindMisplacedNonAscii(text)) {
+  if (const auto misplaced = PrescanToml(text)) {
     diagnostics.Error(PositionOf(text, misplaced->offset), misplaced->text);
     return std::nullopt;
   }
-  toml::table root;
-  try {
-    root = toml::parse(text, file);
-  } catch (const toml::parse_error& error) {
-    // At the end of the file the parser counts one column past the last line.
-    diagnostics.Error(ClampToText(text, PosOf(error.source())), PlainTomlError(error, text));
+  const auto root = ParseLevelToml(file, text, diagnostics);
+  if (!root) {
     return std::nullopt;
   }
   Level level;
   level.file = file;
   level.source = std::string(text);
-  Reader(diagnostics, level).Read(root);
+  Reader(diagnostics, level).Read(*root);
   level.names = std::make_shared<const LevelNames>(level);
   CheckReferences(level, scriptNames, diagnostics);
   if (diagnostics.HasErrors()) {
@@ -272,7 +269,7 @@ std::optional<Level> ReadLevelFile(const std::string& file, const std::vector<st
                                    Diagnostics& diagnostics) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    diagnostics.Error(SourcePos{1, 1}, "cannot read the level file; check its name and that it exists");
+    diagnostics.Error(SourcePos{}, "cannot read the level file; check its name and that it exists");
     return std::nullopt;
   }
   std::stringstream content;

@@ -1,18 +1,20 @@
 // TOML syntax errors in plain words for the slips designers make: a text
 // without its closing quote, a key without '=', a bad table header, a key
-// given twice, a value that is no TOML value.
+// given twice, a value that is no TOML value; a sentence of what was being
+// read for the others.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#define TOML_HEADER_ONLY 1
-#include <toml++/toml.h>
+#include "sim/level/toml_library.h"
+#include "sim/text/diagnostics.h"
 
 namespace sim {
 
-// What to tell the designer about the error in the level's text `text`;
-// the parser's own words for a slip it does not know.
-std::string PlainTomlError(const toml::parse_error& error, std::string_view text);
+// The level's text as TOML, or none with its error reported in plain words
+// (the parser's own may follow them) at the place of its cause.
+std::optional<toml::table> ParseLevelToml(const std::string& file, std::string_view text, Diagnostics& diagnostics);
 
 }  // namespace sim

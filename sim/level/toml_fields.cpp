@@ -108,6 +108,11 @@ SourcePos PosOf(const toml::source_region& region) {
 Fields::Fields(const toml::table& table, std::string what, Diagnostics& diagnostics)
     : table(table), what(std::move(what)), diagnostics(diagnostics) {}
 
+const std::vector<std::string>& LevelKeys() {
+  static const std::vector<std::string> keys{"seed", "until", "metaproperties", "quest"};
+  return keys;
+}
+
 void Fields::Allow(const std::vector<std::string>& known) {
   for (const auto& [key, node] : table) {
     const std::string name(key.str());
@@ -115,7 +120,10 @@ void Fields::Allow(const std::vector<std::string>& known) {
     for (const std::string& candidate : known) {
       isKnown = isKnown || candidate == name;
     }
-    if (!isKnown) {
+    if (!isKnown && what != kTheLevel && std::find(LevelKeys().begin(), LevelKeys().end(), name) != LevelKeys().end()) {
+      diagnostics.Error(PosOf(key.source()), "\"" + name + "\" is a key of the level, but written below " + what +
+                                                 " it belongs to that table; move it above the first [[...]]");
+    } else if (!isKnown) {
       const std::string nearest = NearestKey(name, known);
       diagnostics.Error(PosOf(key.source()),
                         "unknown key \"" + name + "\" in " + what +

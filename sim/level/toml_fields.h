@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
-#define TOML_HEADER_ONLY 1
-#include <toml++/toml.h>
-
 #include "sim/level/level.h"
+#include "sim/level/toml_library.h"
 #include "sim/text/diagnostics.h"
 
 namespace sim {
 
 SourcePos PosOf(const toml::source_region& region);
+
+// The name of the level's own table, in messages.
+inline constexpr const char* kTheLevel = "the level";
+// The keys of the level itself, which go above its first table.
+const std::vector<std::string>& LevelKeys();
 
 class Fields {
 public:

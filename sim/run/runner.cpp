@@ -77,6 +77,9 @@ public:
     for (const Expectation& expectation : level.expectations) {
       CheckAfterRun(expectation);
     }
+    if (result.stoppedAt) {
+      AccountForTheStop(*result.stoppedAt);
+    }
     std::sort(result.expectations.begin(), result.expectations.end(),
               [](const ExpectationResult& a, const ExpectationResult& b) { return a.pos.line < b.pos.line; });
     ExplainWithoutSimStart();
@@ -194,20 +197,25 @@ private:
   }
 
   void AdvanceTo(std::int64_t time) {
-    // With a budget of calls, timers that keep relaying are stopped within
-    // a slice of the clock rather than after the whole advance.
+    // Timers that keep relaying are stopped within a slice of the clock
+    // rather than after the whole advance; a slice without calls is quiet.
     constexpr std::int64_t kSlice = 1000;
-    while (engineCalls && time - engine.Now() > kSlice) {
+    while (time - engine.Now() > kSlice) {
+      const std::size_t calls = engine.CallsMade();
       engine.Advance(kSlice);
-      Settle(0, "the clock reached " + FormatDuration(engine.Now()));
+      if (engine.CallsMade() != calls) {
+        Settle(0, "the clock reached " + FormatDuration(engine.Now()));
+      }
     }
     engine.Advance(time - engine.Now());
     Settle(0, "the clock reached " + FormatDuration(time));
   }
 
   void CheckCallBudget() const {
-    if (engineCalls && engine.CallsMade() > *engineCalls) {
-      throw std::runtime_error("the module made more than " + std::to_string(*engineCalls) + " engine calls");
+    if (engine.CallsMade() > engineCalls) {
+      throw std::runtime_error("the module made more than " + std::to_string(engineCalls) +
+                               " engine calls, as a timer or relay repeating without end does; raise "
+                               "--max-engine-calls if the level needs more");
     }
   }
 
@@ -326,11 +334,38 @@ private:
                        "; until = " + Quoted(FormatDuration(checked.window->to)) + " reaches it";
   }
 
+  // What a stopped run did not reach is not known to hold: a "never" whose
+  // window goes on past the stop, or a state check after it.
+  void AccountForTheStop(std::int64_t stop) {
+    const std::string before = "the run stopped at " + FormatDuration(stop) + ", before ";
+    for (ExpectationResult& checked : result.expectations) {
+      if (checked.never && checked.held && (checked.window ? checked.window->to : result.end) >= stop) {
+        checked.held = false;
+        checked.account = before + "the end of the time it is about, so it is not known to hold";
+      }
+    }
+    for (const Expectation& expectation : level.expectations) {
+      const auto* state = std::get_if<StateExpectation>(&expectation.what);
+      const bool checked =
+          std::any_of(result.expectations.begin(), result.expectations.end(),
+                      [&](const ExpectationResult& made) { return made.pos.line == expectation.pos.line; });
+      if (state != nullptr && !checked) {
+        const std::int64_t at = state->at.value_or(result.end);
+        ExpectationResult unchecked;
+        unchecked.pos = expectation.pos;
+        unchecked.what = "a state check at " + FormatDuration(at);
+        unchecked.account = before + "its moment";
+        unchecked.window = TimeWindow{at, at};
+        result.expectations.push_back(std::move(unchecked));
+      }
+    }
+  }
+
   const Level& level;
   Engine engine;
   std::function<void(const Engine&, const ObjectNames&)> inspect;
   const bool reloadAfterEveryStep;
-  const std::optional<std::size_t> engineCalls;
+  const std::size_t engineCalls;
   RunResult result;
   std::vector<ObjectId> scripted;  // the objects with scripts, in file order
   std::size_t logged = 0;

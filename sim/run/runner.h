@@ -21,17 +21,24 @@
 
 namespace sim {
 
+// More calls into the engine than any real level makes in a run: a
+// contraption the size of a mission makes some thousands an hour.
+inline constexpr std::size_t kEngineCallsByDefault = 1000000;
+
 struct RunOptions {
   std::optional<std::uint32_t> seed;  // overrides the level's
   std::optional<std::int64_t> until;  // overrides the level's
   // Saves and reloads the game after every step, as a "save_reload" step
   // would: what the scripts do must not depend on whether the game was saved.
   bool reloadAfterEveryStep = false;
-  // For a fuzzer, which needs every input to be over quickly: the run ends
-  // by `latestEnd` at the latest, and stops, as a fault, once the module has
-  // made more than `engineCalls` calls into the engine.
+  // The run stops, as a fault, once the module has made more than
+  // `engineCalls` calls into the engine: a timer or relay repeating without
+  // end would otherwise run for hours, its trace growing all the while (each
+  // call adds at most a few lines, so this bounds the memory too). For a
+  // fuzzer, which needs every input to be over quickly, the run also ends by
+  // `latestEnd` at the latest.
+  std::size_t engineCalls = kEngineCallsByDefault;
   std::optional<std::int64_t> latestEnd;
-  std::optional<std::size_t> engineCalls;
   // Called at the end of the run, while the engine is still there, to look
   // at what it logged (the calls the module made, the deliveries).
   std::function<void(const memory_engine::Engine&, const ObjectNames&)> inspect;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
@@ -21,10 +22,15 @@ namespace {
 constexpr int kPassed = 0;
 constexpr int kFailed = 1;
 constexpr int kCannotRun = 2;
+// The report keeps some tens of bytes per run and expectation until the end
+// (its percentiles need every time), so the runs are bounded: a million runs
+// of a level with ten expectations hold a few hundred MB.
+constexpr std::uint32_t kMostRuns = 1000000;
 
 struct Runs {
   std::vector<std::string> what;
   std::vector<RunOutcome> outcomes;
+  std::vector<std::string> incomplete;  // the workers that did not do their share, and why
 };
 
 // "0.95", "95%" or "95.5%": a rate in hundredths of a percent.
@@ -50,13 +56,20 @@ int RunAsWorker(const Level& level, const SweepOptions& options, std::uint32_t f
     std::cerr << "tolvane-sim: " << error << '\n';
     return kCannotRun;
   }
-  Runs runs;
-  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, runs.what);
-  std::cout << nlohmann::ordered_json(runs.what).dump() << '\n';
-  for (const RunOutcome& outcome : runs.outcomes) {
-    std::cout << OutcomeLine(outcome) << '\n';
-  }
-  std::cout.flush();
+  EndWithParent();
+  // Each run's line goes out as it ends, so that the parent has the runs that
+  // finished should this worker die, and a worker whose parent is gone ends
+  // at its next line.
+  std::vector<std::string> what;
+  bool first = true;
+  RunSeedsInTurn(level, module->Entry(), firstSeed, options.runs, options.engineCalls, what,
+                 [&](const RunOutcome& outcome) {
+                   if (first) {
+                     std::cout << nlohmann::ordered_json(what).dump() << '\n';
+                     first = false;
+                   }
+                   std::cout << OutcomeLine(outcome) << std::endl;
+                 });
   return std::cout ? kPassed : kCannotRun;
 }
 
@@ -96,6 +109,7 @@ std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, co
                                  std::uint32_t firstSeed, unsigned jobs) {
   std::vector<std::vector<std::string>> arguments;
   std::vector<std::uint32_t> shares;
+  std::vector<std::uint32_t> firstSeeds;
   for (unsigned job = 0; job < jobs; ++job) {
     const auto begin = static_cast<std::uint32_t>(std::uint64_t{options.runs} * job / jobs);
     const auto end = static_cast<std::uint32_t>(std::uint64_t{options.runs} * (job + 1) / jobs);
@@ -105,7 +119,8 @@ std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, co
     }
     for (const std::string& word :
          {std::string("sweep"), file, std::string("--worker"), std::string("--runs"), std::to_string(end - begin),
-          std::string("--first-seed"), std::to_string(firstSeed + begin)}) {
+          std::string("--first-seed"), std::to_string(firstSeed + begin), std::string("--max-engine-calls"),
+          std::to_string(options.engineCalls)}) {
       words.push_back(word);
     }
     if (options.force) {
@@ -113,26 +128,25 @@ std::optional<Runs> RunInWorkers(const std::string& file, const Level& level, co
     }
     arguments.push_back(std::move(words));
     shares.push_back(end - begin);
+    firstSeeds.push_back(firstSeed + begin);
   }
   std::vector<WorkerAnswer> answers(jobs);
   for (unsigned job = 0; job < jobs; ++job) {
     answers[job].outcomes.reserve(shares[job]);
   }
   const std::size_t expectations = level.expectations.size();
-  std::string error;
-  if (!RunWorkers(
-          arguments, [&](std::size_t job, std::string_view line) { answers[job].Take(line, expectations); }, error)) {
-    std::cerr << "tolvane-sim: " << error << '\n';
-    return std::nullopt;
-  }
+  const std::vector<std::string> ends =
+      RunWorkers(arguments, [&](std::size_t job, std::string_view line) { answers[job].Take(line, expectations); });
   Runs runs;
   runs.outcomes.reserve(options.runs);
   for (unsigned job = 0; job < jobs; ++job) {
     WorkerAnswer& answer = answers[job];
-    if (answer.broken || !answer.whatRead || answer.outcomes.size() != shares[job]) {
-      std::cerr << "tolvane-sim: worker " << job + 1 << " of " << jobs << " answered with something else than "
-                << shares[job] << " runs\n";
-      return std::nullopt;
+    if (!ends[job].empty() || answer.broken || answer.outcomes.size() != shares[job]) {
+      const std::string how = !ends[job].empty() ? ends[job] : "answered with something else than runs";
+      runs.incomplete.push_back(
+          "worker " + std::to_string(job + 1) + " of " + std::to_string(jobs) + " (seeds " +
+          std::to_string(firstSeeds[job]) + " to " + std::to_string(firstSeeds[job] + shares[job] - 1) + ") " + how +
+          " after " + std::to_string(answer.outcomes.size()) + " of its " + std::to_string(shares[job]) + " runs");
     }
     if (runs.what.empty()) {
       runs.what = std::move(answer.what);
@@ -150,7 +164,7 @@ std::optional<Runs> RunHere(const Level& level, const SweepOptions& options, std
     return std::nullopt;
   }
   Runs runs;
-  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, runs.what);
+  runs.outcomes = RunSeeds(level, module->Entry(), firstSeed, options.runs, options.engineCalls, runs.what);
   return runs;
 }
 
@@ -161,8 +175,15 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   if (options.worker) {
     return RunAsWorker(level, options, firstSeed);
   }
-  if (options.runs == 0) {
-    std::cerr << "tolvane-sim: --runs must be at least 1\n";
+  if (options.runs == 0 || options.runs > kMostRuns) {
+    std::cerr << "tolvane-sim: --runs must be from 1 to " << kMostRuns << "\n";
+    return kCannotRun;
+  }
+  // Seeds are 32-bit: a sweep that would wrap round to seed 0 repeats none
+  // of its own but reports seeds it did not run.
+  if (std::uint64_t{firstSeed} + options.runs - 1 > std::numeric_limits<std::uint32_t>::max()) {
+    std::cerr << "tolvane-sim: " << options.runs << " runs from seed " << firstSeed << " go past the last seed, "
+              << std::numeric_limits<std::uint32_t>::max() << "; give an earlier --first-seed or fewer --runs\n";
     return kCannotRun;
   }
   std::optional<Rate> minRate;
@@ -190,8 +211,20 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   if (!runs) {
     return kCannotRun;
   }
+  for (const std::string& line : runs->incomplete) {
+    std::cerr << "tolvane-sim: " << line << '\n';
+  }
+  if (runs->outcomes.empty()) {
+    return kCannotRun;
+  }
   SweepSummary summary = Summarise(file, level, runs->outcomes, runs->what, firstSeed, minRate);
   summary.forced = options.force;
+  summary.plannedRuns = options.runs;
+  if (options.engineCalls != kEngineCallsByDefault) {
+    summary.runOptions = " --max-engine-calls " + std::to_string(options.engineCalls);
+  }
+  summary.incomplete = runs->incomplete;
+  summary.passed = summary.passed && summary.incomplete.empty();
   if (options.json) {
     std::cout << SweepJson(summary).dump(2) << '\n';
   } else {
@@ -204,6 +237,9 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
       std::cerr << "tolvane-sim: writing " << options.html << " failed\n";
       return kCannotRun;
     }
+  }
+  if (!summary.incomplete.empty()) {
+    return kCannotRun;
   }
   return summary.passed ? kPassed : kFailed;
 }

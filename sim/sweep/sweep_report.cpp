@@ -65,10 +65,15 @@ ExpectationSummary SummariseOne(const Expectation& expectation, std::size_t inde
 
 double Fraction(Rate rate) { return rate.basisPoints / 10000.0; }
 
+// The command that repeats the sweep's run of `seed`, with its options.
+std::string PasteCommand(const SweepSummary& summary, std::uint32_t seed) {
+  return RunCommandFor(summary.file, seed, summary.forced) + summary.runOptions;
+}
+
 Json SeedsJson(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds) {
   Json commands = Json::array();
   for (const std::uint32_t seed : seeds) {
-    commands.push_back(Json{{"seed", seed}, {"command", RunCommandFor(summary.file, seed, summary.forced)}});
+    commands.push_back(Json{{"seed", seed}, {"command", PasteCommand(summary, seed)}});
   }
   return commands;
 }
@@ -123,7 +128,7 @@ void PrintSeeds(const SweepSummary& summary, const std::vector<std::uint32_t>& s
   out << "  " << lead << ' ' << runs << (runs == 1 ? " run" : " runs")
       << (runs > seeds.size() ? "; the first " + std::to_string(seeds.size()) + ":" : ":") << '\n';
   for (const std::uint32_t seed : seeds) {
-    out << "    " << RunCommandFor(summary.file, seed, summary.forced) << '\n';
+    out << "    " << PasteCommand(summary, seed) << '\n';
   }
 }
 
@@ -149,6 +154,7 @@ SweepSummary Summarise(const std::string& file, const Level& level, const std::v
   SweepSummary summary;
   summary.file = file;
   summary.runs = outcomes.size();
+  summary.plannedRuns = outcomes.size();
   summary.firstSeed = firstSeed;
   summary.minRate = minRate;
   summary.passed = true;
@@ -195,20 +201,29 @@ Json SweepJson(const SweepSummary& summary) {
     }
     expectations.push_back(std::move(entry));
   }
-  return Json{{"level", summary.file},
-              {"runs", summary.runs},
-              {"first_seed", summary.firstSeed},
-              {"min_rate", summary.minRate ? Json(Fraction(*summary.minRate)) : Json()},
-              {"expectations", std::move(expectations)},
-              {"faulty_runs", summary.faultyRuns},
-              {"faulty_seeds", SeedsJson(summary, summary.faultySeeds)},
-              {"first_fault", summary.firstFault},
-              {"passed", summary.passed}};
+  Json json{{"level", summary.file},
+            {"runs", summary.runs},
+            {"first_seed", summary.firstSeed},
+            {"min_rate", summary.minRate ? Json(Fraction(*summary.minRate)) : Json()},
+            {"expectations", std::move(expectations)},
+            {"faulty_runs", summary.faultyRuns},
+            {"faulty_seeds", SeedsJson(summary, summary.faultySeeds)},
+            {"first_fault", summary.firstFault},
+            {"passed", summary.passed}};
+  if (!summary.incomplete.empty()) {
+    json["incomplete"] = summary.incomplete;
+  }
+  return json;
 }
 
 void PrintSweep(const SweepSummary& summary, std::ostream& out) {
-  out << summary.file << ": " << summary.runs << (summary.runs == 1 ? " run" : " runs") << ", seeds "
-      << summary.firstSeed << " to " << summary.firstSeed + summary.runs - 1 << '\n';
+  out << summary.file << ": " << summary.runs
+      << (summary.plannedRuns != summary.runs ? " of " + std::to_string(summary.plannedRuns) : std::string())
+      << (summary.plannedRuns == 1 ? " run" : " runs") << ", seeds " << summary.firstSeed << " to "
+      << summary.firstSeed + summary.plannedRuns - 1 << '\n';
+  for (const std::string& line : summary.incomplete) {
+    out << "INCOMPLETE: " << line << '\n';
+  }
   for (const ExpectationSummary& expectation : summary.expectations) {
     out << '\n'
         << summary.file << ':' << expectation.pos.line << ':' << expectation.pos.column << ": " << expectation.what
@@ -238,15 +253,21 @@ void PrintSweep(const SweepSummary& summary, std::ostream& out) {
         << ", the first: " << summary.firstFault << '\n';
     PrintSeeds(summary, summary.faultySeeds, summary.faultyRuns, "faults in", out);
   }
-  if (summary.passed) {
+  if (!summary.incomplete.empty()) {
+    out << "INCOMPLETE: " << summary.runs << " of " << summary.plannedRuns
+        << " runs ended, as reported above; the others were not run\n";
+  } else if (summary.passed) {
     out << (summary.minRate
                 ? "passed: every expectation held in at least " + PercentText(*summary.minRate) + " of the runs"
                 : std::string("passed: every expectation held in every run"))
         << '\n';
+  } else if (summary.faultyRuns > 0) {
+    // A run that stopped or misused the engine fails its expectations too.
+    out << "FAILED: the engine saw faults in " << summary.faultyRuns << (summary.faultyRuns == 1 ? " run" : " runs")
+        << ", listed above; mend them first, as expectations that failed there may fail for them\n";
   } else {
     out << "FAILED: "
-        << (summary.minRate ? "not every expectation held in " + PercentText(*summary.minRate) +
-                                  " of the runs, or the engine saw faults"
+        << (summary.minRate ? "not every expectation held in " + PercentText(*summary.minRate) + " of the runs"
                             : std::string("not every expectation held in every run"))
         << '\n';
   }

@@ -46,6 +46,13 @@ struct SweepSummary {
   std::uint64_t faultyRuns = 0;
   std::vector<std::uint32_t> faultySeeds;  // the first few
   std::string firstFault;
+  // What each command to paste adds after the seed: " --max-engine-calls N"
+  // when the sweep's runs had another budget than `run` gives by default.
+  std::string runOptions;
+  // The runs asked for; more than `runs` when workers died, each of them
+  // named in `incomplete`, with its seeds.
+  std::uint64_t plannedRuns = 0;
+  std::vector<std::string> incomplete;
   bool passed = false;
 };
 

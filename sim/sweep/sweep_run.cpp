@@ -63,12 +63,21 @@ RunOutcome Observe(const Level& level, const RunResult& result, std::uint32_t se
 }
 
 std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first,
-                                 std::uint32_t count, std::vector<std::string>& what) {
+                                 std::uint32_t count, std::size_t engineCalls, std::vector<std::string>& what) {
   std::vector<RunOutcome> outcomes;
   outcomes.reserve(count);
+  RunSeedsInTurn(level, entry, first, count, engineCalls, what,
+                 [&](RunOutcome outcome) { outcomes.push_back(std::move(outcome)); });
+  return outcomes;
+}
+
+void RunSeedsInTurn(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first, std::uint32_t count,
+                    std::size_t engineCalls, std::vector<std::string>& what,
+                    const std::function<void(RunOutcome)>& onOutcome) {
   for (std::uint32_t i = 0; i < count; ++i) {
     RunOptions options;
     options.seed = first + i;
+    options.engineCalls = engineCalls;
     const RunResult result = RunLevel(level, entry, options);
     if (i == 0) {
       what.clear();
@@ -76,9 +85,8 @@ std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry 
         what.push_back(checked.what);
       }
     }
-    outcomes.push_back(Observe(level, result, first + i));
+    onOutcome(Observe(level, result, first + i));
   }
-  return outcomes;
 }
 
 // {"seed":7,"faults":[],"expect":[[1,601,"VaultDoor #4"],[0,null,""]]}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +33,16 @@ struct RunOutcome {
 // are in the same order.
 RunOutcome Observe(const Level& level, const RunResult& result, std::uint32_t seed);
 
-// Runs the level with the seeds first, first + 1, ..., count of them; the
-// expectations' words (the same in every run) go to `what`.
+// Runs the level with the seeds first, first + 1, ..., count of them, each
+// with a budget of `engineCalls`; the expectations' words (the same in every
+// run) go to `what`.
 std::vector<RunOutcome> RunSeeds(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first,
-                                 std::uint32_t count, std::vector<std::string>& what);
+                                 std::uint32_t count, std::size_t engineCalls, std::vector<std::string>& what);
+// The same, handing each outcome on as its run ends; `what` is set before
+// the first.
+void RunSeedsInTurn(const Level& level, memory_engine::ModuleEntry entry, std::uint32_t first, std::uint32_t count,
+                    std::size_t engineCalls, std::vector<std::string>& what,
+                    const std::function<void(RunOutcome)>& onOutcome);
 
 std::string OutcomeLine(const RunOutcome& outcome);
 // None when the line is not one OutcomeLine writes for `expectations`

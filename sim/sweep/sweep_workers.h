@@ -14,9 +14,14 @@ namespace sim {
 // Starts one copy of this program per entry of `arguments` (without the
 // program's own name), hands each line a copy writes to its standard output
 // to `onLine` as it arrives, with the copy's index, and answers once all have
-// ended. False when a copy could not start or ended with an exit code other
-// than 0; `error` then says which and why.
-bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error);
+// ended: per copy, "" when it ended with exit code 0, else how it ended in
+// words ("was killed by signal 9 (Killed)", "ended with exit code 3", "did
+// not start: ..."). The copies end with this process, whatever ends it.
+std::vector<std::string> RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine);
+
+// Called first in a copy: it ends when the process that started it ends
+// (natively; on Windows the parent's job object does it).
+void EndWithParent();
 
 // The number of processors, at least 1: the default number of workers.
 unsigned ProcessorCount();

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string_view>
 
@@ -35,7 +37,7 @@ std::string SelfPath() {
 bool Start(const std::string& program, const std::vector<std::string>& arguments, Worker& worker, std::string& error) {
   std::array<int, 2> pipeEnds{};
   if (pipe2(pipeEnds.data(), O_CLOEXEC) != 0) {
-    error = std::string("no pipe for a worker: ") + std::strerror(errno);
+    error = std::string("had no pipe: ") + std::strerror(errno);
     return false;
   }
   posix_spawn_file_actions_t actions;
@@ -54,7 +56,7 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
   close(pipeEnds[1]);
   if (failed != 0) {
     close(pipeEnds[0]);
-    error = "a worker (" + program + ") did not start: " + std::strerror(failed);
+    error = "did not start (" + program + "): " + std::strerror(failed);
     return false;
   }
   worker.output = pipeEnds[0];
@@ -95,40 +97,50 @@ void Drain(std::vector<Worker>& workers, const WorkerLine& onLine) {
   }
 }
 
-int WaitFor(pid_t pid) {
+// How the worker ended, "" for exit code 0.
+std::string WaitFor(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      return -1;
+      return std::string("could not be waited for: ") + std::strerror(errno);
     }
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    return "was killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return code == 0 ? std::string() : "ended with exit code " + std::to_string(code);
 }
 
 }  // namespace
 
-bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error) {
+std::vector<std::string> RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine) {
   const std::string program = SelfPath();
   std::vector<Worker> workers;
   workers.reserve(arguments.size());
-  bool started = true;
-  for (std::size_t i = 0; i < arguments.size() && started; ++i) {
+  std::vector<std::string> ends(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     workers.emplace_back(i);
-    started = Start(program, arguments[i], workers[i], error);
+    Start(program, arguments[i], workers[i], ends[i]);
   }
   Drain(workers, onLine);
   for (std::size_t i = 0; i < workers.size(); ++i) {
-    if (workers[i].pid < 0) {
-      continue;
-    }
-    const int code = WaitFor(workers[i].pid);
-    if (code != 0 && started) {
-      error = "worker " + std::to_string(i + 1) + " of " + std::to_string(workers.size()) + " ended with exit code " +
-              std::to_string(code);
-      started = false;
+    if (workers[i].pid >= 0) {
+      ends[i] = WaitFor(workers[i].pid);
     }
   }
-  return started;
+  return ends;
+}
+
+void EndWithParent() {
+  // A worker whose parent is gone would run its share for no one.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // Gone already: the pipe to it has lost its reader.
+  pollfd output{STDOUT_FILENO, 0, 0};
+  if (poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0) {
+    raise(SIGKILL);
+  }
 }
 
 unsigned ProcessorCount() {

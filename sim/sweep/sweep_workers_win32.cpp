@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "sim/sweep/sweep_workers.h"
@@ -43,12 +44,27 @@ std::string SelfPath() {
   return std::string(path.data(), length);
 }
 
+// A job that ends its processes once its last handle is closed: this
+// process holds the only one, so its workers end with it, however it ends.
+HANDLE WorkersJob() {
+  static const HANDLE job = [] {
+    HANDLE created = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (created != nullptr) {
+      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    return created;
+  }();
+  return job;
+}
+
 bool Start(const std::string& program, const std::vector<std::string>& arguments, Worker& worker, std::string& error) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
   if (CreatePipe(&readEnd, &writeEnd, &inheritable, 0) == 0) {
-    error = "no pipe for a worker (error " + std::to_string(GetLastError()) + ")";
+    error = "had no pipe (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
@@ -63,14 +79,24 @@ bool Start(const std::string& program, const std::vector<std::string>& arguments
     commandLine += " " + Quote(argument);
   }
   PROCESS_INFORMATION started{};
-  const BOOL ok = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                 &startup, &started);
+  // Suspended until it is in the job, so that no worker runs outside it.
+  const BOOL ok = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                 nullptr, &startup, &started);
   CloseHandle(writeEnd);
   if (ok == 0) {
     CloseHandle(readEnd);
-    error = "a worker (" + program + ") did not start (error " + std::to_string(GetLastError()) + ")";
+    error = "did not start (" + program + ", error " + std::to_string(GetLastError()) + ")";
     return false;
   }
+  if (WorkersJob() == nullptr || AssignProcessToJobObject(WorkersJob(), started.hProcess) == 0) {
+    error = "could not be tied to this process (error " + std::to_string(GetLastError()) + ")";
+    TerminateProcess(started.hProcess, 1);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    CloseHandle(readEnd);
+    return false;
+  }
+  ResumeThread(started.hThread);
   CloseHandle(started.hThread);
   worker.process = started.hProcess;
   worker.output = readEnd;
@@ -125,14 +151,14 @@ void Drain(std::vector<Worker>& workers, const WorkerLine& onLine) {
 
 }  // namespace
 
-bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine, std::string& error) {
+std::vector<std::string> RunWorkers(const std::vector<std::vector<std::string>>& arguments, const WorkerLine& onLine) {
   const std::string program = SelfPath();
   std::vector<Worker> workers;
   workers.reserve(arguments.size());
-  bool started = true;
-  for (std::size_t i = 0; i < arguments.size() && started; ++i) {
+  std::vector<std::string> ends(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     workers.emplace_back(i);
-    started = Start(program, arguments[i], workers[i], error);
+    Start(program, arguments[i], workers[i], ends[i]);
   }
   Drain(workers, onLine);
   for (std::size_t i = 0; i < workers.size(); ++i) {
@@ -143,14 +169,17 @@ bool RunWorkers(const std::vector<std::vector<std::string>>& arguments, const Wo
     DWORD code = 1;
     GetExitCodeProcess(workers[i].process, &code);
     CloseHandle(workers[i].process);
-    if (code != 0 && started) {
-      error = "worker " + std::to_string(i + 1) + " of " + std::to_string(workers.size()) + " ended with exit code " +
-              std::to_string(code);
-      started = false;
-    }
+    // A crash ends a process with its exception's code, 0xC0000005 and the like.
+    std::array<char, 16> hex{};
+    std::snprintf(hex.data(), hex.size(), "0x%08lX", static_cast<unsigned long>(code));
+    ends[i] = code == 0
+                  ? std::string()
+                  : "ended with exit code " + (code >= 0xC0000000UL ? std::string(hex.data()) : std::to_string(code));
   }
-  return started;
+  return ends;
 }
+
+void EndWithParent() {}
 
 unsigned ProcessorCount() {
   SYSTEM_INFO info{};

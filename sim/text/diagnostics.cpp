@@ -28,7 +28,9 @@ bool Diagnostics::HasErrors() const {
 }
 
 std::string Format(const Diagnostic& diagnostic) {
-  return diagnostic.file + ":" + std::to_string(diagnostic.pos.line) + ":" + std::to_string(diagnostic.pos.column) +
+  const bool wholeFile = diagnostic.pos.line == 0;
+  return diagnostic.file +
+         (wholeFile ? "" : ":" + std::to_string(diagnostic.pos.line) + ":" + std::to_string(diagnostic.pos.column)) +
          (diagnostic.severity == Severity::Error ? ": error: " : ": warning: ") + diagnostic.text +
          (diagnostic.rule.empty() ? "" : " [" + diagnostic.rule + "]");
 }

@@ -1,6 +1,7 @@
 // Findings about a level file, printed the way a compiler prints them:
 // "FILE:LINE:COLUMN: error: what is wrong; what to do", and for the lint's
-// findings the rule's name at the end: "... what to do [rule-name]".
+// findings the rule's name at the end: "... what to do [rule-name]". One
+// about the file as a whole (at line 0) is "FILE: error: ...".
 #pragma once
 
 #include <cstdint>

@@ -89,6 +89,27 @@ printf '[[object]\nname = "Lever"\n' >"$work/not-toml.toml"
 "$sim" run --force "$work/not-toml.toml" >"$work/out" 2>"$work/err"
 check "and one that is not TOML" test $? -eq 2 -a ! -s "$work/out"
 
+# A relay that tolls every millisecond stops at the run's budget of engine
+# calls, with a line that says so, rather than running on for an hour.
+runaway="$examples/../tests/sim/runaway/relay_repeat_without_end.toml"
+"$sim" run "$runaway" --quiet --max-engine-calls 20000 >"$work/out" 2>"$work/err"
+check "a run past its budget of engine calls exits 1" test $? -eq 1
+check "... and says it stopped and how to raise the budget" grep -qx 'problem: the run stopped: the module made more than 20000 engine calls, as a timer or relay repeating without end does; raise --max-engine-calls if the level needs more' "$work/out"
+check "... and when" grep -q '^0 of 0 expectations held; 1 problems in the run; the run stopped at 3s, before its end at 60min' "$work/out"
+"$sim" sweep "$runaway" --runs 3 --jobs 2 --max-engine-calls 20000 >"$work/out" 2>"$work/err"
+check "in a sweep it is a faulty run, exit 1" test $? -eq 1
+check "... each with its command to paste, with the sweep's budget" \
+  test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123] --max-engine-calls 20000$' "$work/out")" -eq 3
+check "... and the verdict puts it down to the faults" grep -q '^FAILED: the engine saw faults in 3 runs, listed above' "$work/out"
+
+# A report that cannot be written, to a full disk, is said on stderr: exit 2.
+for command in "run $examples/vault.toml" "run --json $examples/vault.toml" "lint $lint_levels/relay-cycle.toml" \
+  "sweep $examples/vault.toml --runs 3 --jobs 1" "scripts"; do
+  $sim $command >/dev/full 2>"$work/err"
+  check "$command to a full disk exits 2" test $? -eq 2
+  check "... saying so in one line" test "$(grep -c 'the report could not be written to standard output' "$work/err")" -eq 1
+done
+
 "$sim" --version >"$work/out" 2>"$work/err"
 check "--version exits 0" test $? -eq 0
 check "--version shows the build's version of tolvane-sim, then of the linked module" \

@@ -7,6 +7,8 @@
 
 #include "sim/catalog/script_catalog.h"
 #include "sim/level/level_reader.h"
+#include "sim/level/toml_errors.h"
+#include "sim/text/toml_prescan.h"
 #include "tests/sim/broken_levels.h"
 
 namespace {
@@ -24,6 +26,39 @@ TEST_P(LevelErrorTest, IsReportedAtItsPlaceAndTheLevelIsNotRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LevelErrorTest, ::testing::ValuesIn(sim_test::kBrokenLevels));
+
+// Each message says in a designer's words what is wrong, at the line of its
+// cause, and what to write, itself valid TOML; the library's own words may
+// follow, never stand alone.
+INSTANTIATE_TEST_SUITE_P(
+    InADesignersWords, LevelErrorTest,
+    ::testing::Values(
+        BrokenLevel{"multi-line note never closed",
+                    "[[object]]\nname = \"Timer\"\nnote = \"\"\"min_time=5\n\n[[object]]\nname = \"Door\"\n",
+                    "broken.toml:3:8: error: this \"\"\" text is never closed; end it with \"\"\""},
+        BrokenLevel{"multi-line literal note never closed", "[[object]]\nname = \"Timer\"\nnote = '''min_time=5\n",
+                    "broken.toml:3:8: error: this ''' text is never closed; end it with '''"},
+        BrokenLevel{"header over a value of that name", "seed = 1\n[seed.first]\nLocked = true\n",
+                    "broken.toml:2:1: error: this table header is not written as [[seed.first]]; tables of a level "
+                    "are headed [[name]], two brackets on each side"},
+        BrokenLevel{"header with blanks alone", "[ ]\n",
+                    "broken.toml:1:3: error: a table header needs a name, e.g. [[object]] or [[step]]"},
+        BrokenLevel{"key of two words", "[[object]]\nname = \"Lever\"\nfire delay = 5\n",
+                    "broken.toml:3:6: error: \"fire delay\" is not one key; a key is one word of letters, digits, _ "
+                    "and -: write fire_delay = 5"},
+        BrokenLevel{"key with a colon before another", "fire: delay = 5\n",
+                    "broken.toml:1:5: error: \"fire: delay\" is not one key; a key is one word of letters, digits, _ "
+                    "and -: write fire_delay = 5"},
+        BrokenLevel{"level key after the last table",
+                    "[[object]]\nname = \"Lever\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Lever\"\nuntil = \"10s\"\n",
+                    "broken.toml:6:1: error: \"until\" is a key of the level, but written below [[expect]] it "
+                    "belongs to that table; move it above the first [[...]]"},
+        BrokenLevel{"number cut short", "seed = 1.\n",
+                    "broken.toml:1:10: error: this number cannot be read (expected decimal digit, saw '\\n'); write "
+                    "whole numbers as 5 or -5 and others as 1.5, or put a text in quotes"},
+        BrokenLevel{"a boolean in capitals", "[[object]]\nname = \"Lever\"\nlocked = TRUE\n",
+                    "broken.toml:3:10: error: this is not true or false (expected 'true', saw 'T'); write true or "
+                    "false in small letters, or put a text in quotes"}));
 
 // A character beyond ASCII outside the texts is never handed to the TOML
 // library, some of whose handling of it is undefined; columns count
@@ -54,6 +89,77 @@ INSTANTIATE_TEST_SUITE_P(
                     "b\"\"\"\n",
                     "broken.toml:2:3: error: the character \"\xC2\xA1\" (U+00A1) follows a backslash in a "
                     "\"\"\" text, where it cannot be read safely; write it as the escape \\u00A1 instead"}));
+
+// Shapes the TOML library asserts on, or misreads into code it assumes
+// unreachable, are refused before it reads them, with what to write.
+INSTANTIATE_TEST_SUITE_P(
+    ShapesTheLibraryCannotRead, LevelErrorTest,
+    ::testing::Values(
+        BrokenLevel{"header name after a dot", "[[object]]\nname = \"Lever\"\n  [[.object]]\nname = \"Door\"\n",
+                    "broken.toml:3:3: error: a table header needs a name: write [[object]]"},
+        BrokenLevel{"header name after a byte order mark", "\xEF\xBB\xBF[[.object]]\n",
+                    "broken.toml:1:1: error: a table header needs a name: write [[object]]"},
+        BrokenLevel{"header name after a lone carriage return", "[\robject]]\n",
+                    "broken.toml:1:1: error: a table header needs a name: write [[object]]"},
+        BrokenLevel{"header name not a key", "[!]\n",
+                    "broken.toml:1:1: error: a table header needs a name, e.g. [[object]] or [[step]]"},
+        BrokenLevel{"header that the file ends in", "seed = 1\n[[",
+                    "broken.toml:2:1: error: a table header needs a name, e.g. [[object]] or [[step]]"},
+        BrokenLevel{"list closed by a brace", "[[object]]\nname = \"Lever\"\nscripts = [ }\n",
+                    "broken.toml:3:13: error: a list written with [ is closed here with }; end it with ] instead"},
+        BrokenLevel{"list closed by a brace after a comma", "metaproperties = [\"A\", # the rest\n  }\n",
+                    "broken.toml:2:3: error: a list written with [ is closed here with }; end it with ] instead"},
+        BrokenLevel{"list in a table closed by a brace", "quest = { a = [ } ] }\n",
+                    "broken.toml:1:17: error: a list written with [ is closed here with }; end it with ] instead"},
+        BrokenLevel{"quote glued to a number", "[[object]]\nname = 2\"T\xC3\xBCre\"\n",
+                    "broken.toml:2:9: error: this quote follows the value before it with no space, so it starts no "
+                    "text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"literal quote glued to a number", "seed = 0'\xC3\xA9'\n",
+                    "broken.toml:1:9: error: this quote follows the value before it with no space, so it starts no "
+                    "text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"quote glued to a number in a list", "metaproperties = [0\"\xC3\xA9\"]\n",
+                    "broken.toml:1:20: error: this quote follows the value before it with no space, so it starts "
+                    "no text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"quote after an equals sign inside a number", "seed = 500;max=\"st\xC5\x88\"\n",
+                    "broken.toml:1:16: error: this quote follows the value before it with no space, so it starts "
+                    "no text; write the text alone after '=', e.g. name = \"...\""},
+        BrokenLevel{"date without its time after the T", "seed = 1987-07-05Tx5:45:56Z\n",
+                    "broken.toml:1:18: error: the time after this date's T is not there; write a date and time as "
+                    "1987-07-05T17:45:00, and the times of a level as texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"date and an hour of one digit", "seed = 1987-07-05 1\n",
+                    "broken.toml:1:18: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
+                    "the times of a level are texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"date of other characters and an hour of one digit", "seed = 19_87-07-@5 1\n",
+                    "broken.toml:1:19: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
+                    "the times of a level are texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"date and an hour of one digit in a list", "metaproperties = [1987-07-05 1,2]\n",
+                    "broken.toml:1:29: error: a date and time is written 1987-07-05 17:45:00, two digits to its hour; "
+                    "the times of a level are texts in quotes, e.g. \"1.5s\""},
+        BrokenLevel{"quote glued to a number's dot", "seed = 1.\"\xC3\xA9\"\n",
+                    "broken.toml:1:10: error: this quote follows the value before it with no space, so it starts "
+                    "no text; write the text alone after '=', e.g. name = \"...\""}));
+
+// The shapes the reader does not know yet still end in an error at their
+// line, never in the library's undefined behaviour.
+TEST(LevelReaderTest, AnAssumptionTheTomlLibraryBreaksIsAnErrorAtItsLine) {
+  sim::Diagnostics diagnostics("broken.toml");
+  EXPECT_FALSE(sim::ParseLevelToml("broken.toml", "seed = 1\n\n[[.object]]\nname = \"Lever\"\n", diagnostics));
+  ASSERT_EQ(1U, diagnostics.All().size());
+  const std::string line = sim::Format(diagnostics.All().front());
+  EXPECT_EQ(0U, line.find("broken.toml:3:1: error: this line cannot be read as TOML; check its brackets, commas and "
+                          "quotes"))
+      << line;
+}
+
+// Valid TOML of the same look passes the scan.
+TEST(LevelReaderTest, TheScanPassesValidKeysListsAndHeaders) {
+  for (const char* toml : {"a = [ ]\nb = [1, ]\nc = [\n  # none\n]\n", "q = {\"a\".\"\xC3\xA9\" = 1, b = [[], {}]}\n",
+                           "1.\"\xC3\xA9\" = 1\n", "[ \"object\" ]\n[[ 'object' ]]\n[a.\"\xC3\xA9\"]\n",
+                           "\xEF\xBB\xBF\"\xC3\xA9\" = 1\n", "a = [\"x\",'\xC3\xA9']\n"}) {
+    const auto finding = sim::PrescanToml(toml);
+    EXPECT_FALSE(finding) << toml << ": " << finding->text;
+  }
+}
 
 TEST(LevelReaderTest, ReadsCharactersBeyondAsciiInTextsAndComments) {
   sim::Diagnostics diagnostics("caf\xC3\xA9.toml");
@@ -124,11 +230,12 @@ TEST(LevelReaderTest, SuggestsNamesForTheFirstFiftyMisspellings) {
   }
 }
 
-TEST(LevelReaderTest, AnUnreadableFileIsAnErrorAtItsStart) {
+// A file that does not exist has no line to point at.
+TEST(LevelReaderTest, AnUnreadableFileIsAnErrorOfTheFileAlone) {
   sim::Diagnostics diagnostics("missing.toml");
   EXPECT_FALSE(sim::ReadLevelFile("no/such/level.toml", sim::ScriptNames(), diagnostics).has_value());
   ASSERT_EQ(1U, diagnostics.All().size());
-  EXPECT_EQ("missing.toml:1:1: error: cannot read the level file; check its name and that it exists",
+  EXPECT_EQ("missing.toml: error: cannot read the level file; check its name and that it exists",
             sim::Format(diagnostics.All().front()));
 }
 

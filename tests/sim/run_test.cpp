@@ -6,6 +6,7 @@
 
 #include "sim/report/json_lines.h"
 #include "sim/report/report.h"
+#include "sim/text/duration.h"
 #include "tests/sim/run_support.h"
 
 namespace {
@@ -461,10 +462,79 @@ to = "Pulse"
   byCalls.engineCalls = 3000;
   const sim::RunResult counted = RunToml(pulse, byCalls);
   ASSERT_EQ(1U, counted.faults.size());
-  EXPECT_EQ("the run stopped: the module made more than 3000 engine calls", counted.faults.front());
+  EXPECT_EQ(0U, counted.faults.front().find("the run stopped: the module made more than 3000 engine calls"));
   // Stopped within the first slice of the clock that passed the budget.
   ASSERT_FALSE(counted.events.empty());
   EXPECT_LT(counted.events.back().t, 60000);
+}
+
+// Every run has a budget: one that would toll every millisecond for an hour
+// stops at the default, long before its end.
+TEST(RunTest, ARunStopsAtTheDefaultBudgetOfEngineCalls) {
+  const sim::RunResult result = RunToml(R"(
+until = "60min"
+[[object]]
+name = "Tolling"
+scripts = ["TrapRelayRepeat"]
+note = "repeat=2147483647;interval=1"
+[[link]]
+flavor = "ControlDevice"
+from = "Tolling"
+to = "Tolling"
+[[step]]
+at = "0s"
+send = "TurnOn"
+to = "Tolling"
+)");
+  ASSERT_EQ(1U, result.faults.size());
+  EXPECT_EQ(0U, result.faults.front().find("the run stopped: the module made more than " +
+                                           std::to_string(sim::kEngineCallsByDefault) + " engine calls"));
+  ASSERT_TRUE(result.stoppedAt.has_value());
+  EXPECT_LT(*result.stoppedAt, std::int64_t{10} * 60 * 1000);
+}
+
+// What a run that stopped did not reach is not known to hold: a "never"
+// about a time past the stop, and a state check after it.
+TEST(RunTest, ARunThatStoppedHoldsNothingItDidNotReach) {
+  const std::string toml = R"(
+until = "10min"
+[[object]]
+name = "Tolling"
+scripts = ["TrapRelayRepeat"]
+note = "repeat=2147483647;interval=1"
+[[link]]
+flavor = "ControlDevice"
+from = "Tolling"
+to = "Tolling"
+[[step]]
+at = "0s"
+send = "TurnOn"
+to = "Tolling"
+[[expect]]
+message = "TurnOff"
+to = "Tolling"
+never = true
+[[expect]]
+message = "TurnOff"
+to = "Tolling"
+never = true
+within = [0, "5min"]
+[[expect]]
+locked = "Tolling"
+value = false
+at = "5min"
+)";
+  sim::RunOptions options;
+  options.engineCalls = 3000;
+  const sim::RunResult result = RunToml(toml, options);
+  ASSERT_TRUE(result.stoppedAt.has_value());
+  ASSERT_EQ(3U, result.expectations.size());
+  for (const sim::ExpectationResult& expectation : result.expectations) {
+    EXPECT_FALSE(expectation.held) << expectation.what;
+    EXPECT_EQ(0U,
+              expectation.account.find("the run stopped at " + sim::FormatDuration(*result.stoppedAt) + ", before "))
+        << expectation.account;
+  }
 }
 
 TEST(RunTest, EachExpectationKnowsItsWindowOrMoment) {

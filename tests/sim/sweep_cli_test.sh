@@ -71,12 +71,61 @@ check "... and the report says it passed" grep -q '^passed: every expectation he
 
 "$sim" sweep "$work/missing.toml" --runs 5 >/dev/null 2>&1
 check "a level that cannot be read exits 2" test $? -eq 2
-for bad in "--runs 5 --min-rate 1.5" "--runs 5 --min-rate ninety" "--runs 0"; do
+for bad in "--runs 5 --min-rate 1.5" "--runs 5 --min-rate ninety" "--runs 0" "--runs 4294967295" \
+  "--first-seed 4294967295 --runs 2"; do
   # shellcheck disable=SC2086 # the options and their values
   "$sim" sweep "$chooser" $bad >/dev/null 2>"$work/bad.err"
   status=$?
   check "sweep $bad exits 2 and says why: $(head -1 "$work/bad.err")" test "$status" -eq 2 -a -s "$work/bad.err"
 done
+
+# Seeds are 32-bit: a sweep up to the last seed names its seeds as they are.
+"$sim" sweep "$chooser" --runs 6 --first-seed 4294967290 >"$work/last.txt"
+check "a sweep up to the last seed says so in its header" \
+  grep -qx "$chooser: 6 runs, seeds 4294967290 to 4294967295" "$work/last.txt"
+check "... and its commands to paste name its seeds" \
+  test "$(grep -cE "^    tolvane-sim run .* --seed 42949672(9[0-5])$" "$work/last.txt")" -eq "$(grep -c '^    tolvane-sim run' "$work/last.txt")"
+
+# Workers under faults, on a level whose runs each take seconds: one killed
+# is named with its signal and seeds, and the runs that ended are reported,
+# marked incomplete; killing the sweep itself ends its workers.
+runaway="$examples/../tests/sim/runaway/relay_repeat_without_end.toml"
+workers_of() {  # workers_of PID: its children, once it has two
+  local children
+  for _ in $(seq 100); do
+    children=$(pgrep -P "$1" | tr '\n' ' ')
+    [ "$(echo "$children" | wc -w)" -eq 2 ] && break
+    sleep 0.1
+  done
+  echo "$children"
+}
+ended() {  # ended PID...: each is gone or a zombie, within five seconds
+  local pid
+  for _ in $(seq 50); do
+    for pid in "$@"; do
+      case $(ps -o stat= -p "$pid" 2>/dev/null) in "" | Z*) ;; *) continue 2 ;; esac
+    done
+    return 0
+  done
+  return 1
+}
+"$sim" sweep "$runaway" --runs 4 --jobs 2 >"$work/killed.txt" 2>"$work/killed.err" &
+sweep=$!
+read -r first _ <<<"$(workers_of "$sweep")"
+kill -9 "$first"
+wait "$sweep"
+check "a sweep whose worker was killed exits 2" test $? -eq 2
+check "... naming the worker, its signal and its seeds" \
+  grep -qE '^tolvane-sim: worker 1 of 2 \(seeds 1 to 2\) was killed by signal 9 \(Killed\) after 0 of its 2 runs$' "$work/killed.err"
+check "... and reporting the runs that ended" grep -qx "$runaway: 2 of 4 runs, seeds 1 to 4" "$work/killed.txt"
+check "... marked incomplete" grep -qx 'INCOMPLETE: 2 of 4 runs ended, as reported above; the others were not run' "$work/killed.txt"
+"$sim" sweep "$runaway" --runs 20 --jobs 2 >/dev/null 2>&1 &
+sweep=$!
+read -r -a workers <<<"$(workers_of "$sweep")"
+kill -9 "$sweep"
+wait "$sweep" 2>/dev/null
+check "the workers of a killed sweep end with it" ended "${workers[@]}"
+kill -9 "${workers[@]}" 2>/dev/null
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

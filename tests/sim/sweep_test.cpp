@@ -193,7 +193,7 @@ TEST(SweepRunTest, AWorkersOutputIsCutIntoItsLinesHoweverItsChunksFall) {
 TEST(SweepRunTest, EachRunRecordsWhetherItHeldWhenItHappenedAndWhoWasChosen) {
   const sim::Level level = ReadChooser();
   std::vector<std::string> what;
-  const auto outcomes = sim::RunSeeds(level, &ScriptModuleInit, 10, 40, what);
+  const auto outcomes = sim::RunSeeds(level, &ScriptModuleInit, 10, 40, sim::kEngineCallsByDefault, what);
   ASSERT_EQ(outcomes.size(), 40U);
   ASSERT_EQ(what.size(), 2U);
   EXPECT_EQ(what[0], "\"TurnOn\" from Chooser to LampA at 1s");
@@ -226,7 +226,7 @@ TEST(SweepRunTest, EachRunRecordsWhetherItHeldWhenItHappenedAndWhoWasChosen) {
 TEST(SweepReportTest, TheSummaryCountsRunsAndListsTheFirstFailingSeedsAsCommands) {
   const sim::Level level = ReadChooser();
   std::vector<std::string> what;
-  const auto outcomes = sim::RunSeeds(level, &ScriptModuleInit, 0, 60, what);
+  const auto outcomes = sim::RunSeeds(level, &ScriptModuleInit, 0, 60, sim::kEngineCallsByDefault, what);
   const sim::SweepSummary summary = sim::Summarise("chooser.toml", level, outcomes, what, 0, std::nullopt);
   ASSERT_EQ(summary.expectations.size(), 2U);
   const sim::ExpectationSummary& lampA = summary.expectations[0];
