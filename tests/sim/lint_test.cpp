@@ -21,6 +21,7 @@
 #include "sim/level/level_reader.h"
 #include "sim/lint/rules.h"
 #include "sim/run/runner.h"
+#include "tests/sim/lint_verdict.h"
 
 namespace {
 
@@ -52,28 +53,13 @@ std::vector<std::string> LintLines(const std::string& relative) {
 }
 
 // A broken level under tests/sim/lint/, and the lines it must print, with
-// which it ends: "# expect: LINE:COLUMN: warning: ... [rule]", one a finding.
+// which it ends.
 struct BrokenLevel {
-  std::string file;                // under the repository's folder
-  std::vector<std::string> lines;  // as printed, the file first
-  bool linesAtTheEnd = true;       // nothing but expected lines after the first of them
+  std::string file;  // under the repository's folder
+  sim_test::Verdict verdict;
 };
 
 std::ostream& operator<<(std::ostream& out, const BrokenLevel& level) { return out << level.file; }
-
-BrokenLevel ReadBrokenLevel(const std::string& relative) {
-  const std::string prefix = "# expect: ";
-  BrokenLevel level{relative, {}};
-  std::istringstream in(Slurp(kSource + "/" + relative));
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, prefix.size(), prefix) == 0) {
-      level.lines.push_back(relative + ":" + line.substr(prefix.size()));
-    } else if (!level.lines.empty()) {
-      level.linesAtTheEnd = false;
-    }
-  }
-  return level;
-}
 
 std::vector<BrokenLevel> BrokenLevels() {
   std::vector<std::string> files;
@@ -86,7 +72,7 @@ std::vector<BrokenLevel> BrokenLevels() {
   std::vector<BrokenLevel> levels;
   levels.reserve(files.size());
   for (const std::string& file : files) {
-    levels.push_back(ReadBrokenLevel(file));
+    levels.push_back({file, sim_test::VerdictOf(file, Slurp((std::filesystem::path(kSource) / file).string()))});
   }
   return levels;
 }
@@ -102,9 +88,10 @@ std::string NameOf(std::string path) {
 class LintRuleTest : public ::testing::TestWithParam<BrokenLevel> {};
 
 TEST_P(LintRuleTest, PrintsExactlyTheLinesItEndsWith) {
-  EXPECT_FALSE(GetParam().lines.empty()) << "a broken level ends with the lines it prints, as # expect: comments";
-  EXPECT_TRUE(GetParam().linesAtTheEnd) << "its # expect: lines are the last of the file";
-  EXPECT_EQ(GetParam().lines, LintLines(GetParam().file));
+  const sim_test::Verdict& verdict = GetParam().verdict;
+  EXPECT_FALSE(verdict.lines.empty()) << "a broken level ends with the lines it prints, as # expect: comments";
+  EXPECT_TRUE(verdict.atTheEnd) << "its # expect: lines are the last of the file";
+  EXPECT_EQ(verdict.lines, LintLines(GetParam().file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LintRuleTest, ::testing::ValuesIn(BrokenLevels()),
@@ -117,7 +104,7 @@ std::vector<std::string> LinesOf(const sim::RuleRow& row, const std::vector<Brok
   const std::string tag = " [" + row.name + "]";
   std::vector<std::string> lines;
   for (const BrokenLevel& level : levels) {
-    for (const std::string& line : level.lines) {
+    for (const std::string& line : level.verdict.lines) {
       if (line.size() > tag.size() && line.compare(line.size() - tag.size(), tag.size(), tag) == 0) {
         lines.push_back(line);
       }
@@ -175,7 +162,7 @@ TEST(LintRules, EveryLineNamesARuleOfTheTable) {
     EXPECT_TRUE(names.insert(row.name).second) << row.name << " is in the table twice";
   }
   for (const BrokenLevel& level : BrokenLevels()) {
-    for (const std::string& line : level.lines) {
+    for (const std::string& line : level.verdict.lines) {
       const std::size_t open = line.rfind(" [");
       ASSERT_NE(std::string::npos, open) << line;
       EXPECT_EQ(1U, names.count(line.substr(open + 2, line.size() - open - 3))) << line;
