@@ -21,8 +21,8 @@ LinkUse Link(std::string flavor, LinkDirection direction, std::string meaning, s
   return link;
 }
 
-LinkUse Needed(LinkUse link, Severity severity, std::string rule, std::string consequence, std::string remedy) {
-  link.needed = Need{severity, std::move(rule), std::move(consequence), std::move(remedy)};
+LinkUse Needed(LinkUse link, Rule rule, std::string consequence, std::string remedy) {
+  link.needed = Need{rule, std::move(consequence), std::move(remedy)};
   return link;
 }
 
@@ -35,12 +35,12 @@ LinkUse RelaysAtOnce(LinkUse link, RelayChance chance = RelayChance::Always) {
 // The object named "Player", without which the script does nothing useful.
 LookupUse ThePlayer(std::string meaning, std::string consequence) {
   return {"object", "Player", 0, std::move(meaning),
-          Need{Severity::Error, "no-player", std::move(consequence), "add [[object]] name = \"Player\""}};
+          Need{Rule::NoPlayer, std::move(consequence), "add [[object]] name = \"Player\""}};
 }
 
 // Relays along "ControlDevice" links that go nowhere without them.
 LinkUse ControlDevices(std::string meaning, std::string consequence) {
-  return Needed(Link("ControlDevice", D::FromThis, std::move(meaning)), Severity::Warning, "relay-without-targets",
+  return Needed(Link("ControlDevice", D::FromThis, std::move(meaning)), Rule::RelayWithoutTargets,
                 std::move(consequence), "link it to the objects it should turn on with \"ControlDevice\"");
 }
 
@@ -55,7 +55,7 @@ ScriptDescription TrapRandomness() {
           Needed(Link("ControlDevice", D::FromThis,
                       "the targets to draw from; a target linked twice is twice as likely. Without any, every trigger "
                       "prints the debug line \"TrapRandomness #ID: Exception caught: \\nvector\" and nothing is sent"),
-                 Severity::Error, "randomness-without-targets",
+                 Rule::RandomnessWithoutTargets,
                  "every \"TurnOn\" and \"TurnOff\" fails with the debug line \"TrapRandomness #ID: Exception "
                  "caught: \\nvector\" (a line break before \"vector\")",
                  "link it to its targets with \"ControlDevice\""),
@@ -66,7 +66,8 @@ ScriptDescription TrapRandomness() {
       {{"TurnOn", R::ToOneLinked, "ControlDevice", false,
         "each \"TurnOn\" it takes, with its spelling and data, to the target drawn"},
        {"TurnOff", R::ToOneLinked, "ControlDevice", false,
-        "each \"TurnOff\" it takes, with its spelling and data, to the target drawn"}}};
+        "each \"TurnOff\" it takes, with its spelling and data, to the target drawn"}},
+      {}};
 }
 
 ScriptDescription TrapRandomTimer() {
@@ -92,7 +93,8 @@ ScriptDescription TrapRandomTimer() {
        {"TurnOn", R::AlongLinks, "ControlDevice", false,
         "when the delay comes back, spelled as the timer is, with its data"},
        {"TurnOff", R::AlongLinks, "ControlDevice", false,
-        "when a \"TurnOff\" timer comes back, which only something outside the module schedules"}}};
+        "when a \"TurnOff\" timer comes back, which only something outside the module schedules"}},
+      {Rule::RandomTimerBoundsReversed, Rule::RandomTimerNegativeBound}};
 }
 
 ScriptDescription TrapRelayRepeat() {
@@ -113,7 +115,8 @@ ScriptDescription TrapRelayRepeat() {
           {{"cScr_RepeatingRelay", "m_iRepeatCount", "relays still to come in the running series"},
            {"cScr_RepeatingRelay", "m_hTimerHandle", "the \"Repeat\" timer of the running series; 0 when none runs"}},
           {{"TurnOn", R::AlongLinks, "ControlDevice", false, "every relay of a series, with data 0"},
-           {"Repeat", R::TimerToItself, "", false, "every \"interval\" while a series runs"}}};
+           {"Repeat", R::TimerToItself, "", false, "every \"interval\" while a series runs"}},
+          {Rule::RelayRepeatNotPositive, Rule::RelayRepeatWithoutInterval}};
 }
 
 ScriptDescription UnlinkOnContained() {
@@ -125,7 +128,7 @@ ScriptDescription UnlinkOnContained() {
       {},
       {Needed(Link("ScriptParams", D::FromThis,
                    "marks an object; the whole data must read \"Unlink\". The mark itself is removed too", "Unlink"),
-              Severity::Warning, "unlink-without-marks", "taking it removes nothing",
+              Rule::UnlinkWithoutMarks, "taking it removes nothing",
               "mark each object to cut off with a \"ScriptParams\" link from it whose data is \"Unlink\""),
        Link("", D::FromMarkedToThis, "removed when the player takes this object")},
       {ThePlayer("the player, whose taking counts; without it nothing is ever removed", "nothing is ever removed")},
@@ -133,6 +136,7 @@ ScriptDescription UnlinkOnContained() {
       {{"cScr_ContainedUnlink", "m_iAlreadyUnlinked",
         "1 once the player has taken the object; nothing more "
         "happens after that"}},
+      {},
       {}};
 }
 
@@ -148,16 +152,17 @@ ScriptDescription DoorFrobInert() {
                        "marks an object that is inert while the door is closed; the whole data must read "
                        "\"FrobInert\"",
                        "FrobInert"),
-                  Severity::Warning, "frob-inert-without-marks", "no object is ever made frob-inert",
+                  Rule::FrobInertWithoutMarks, "no object is ever made frob-inert",
                   "mark each object with a \"ScriptParams\" link from the door whose data is \"FrobInert\"")},
           {{"metaproperty", "FrobInert", 0,
             "given to and taken from the marked objects; without it in the level nothing changes",
-            Need{Severity::Error, "frob-inert-without-metaproperty", "nothing ever changes",
+            Need{Rule::FrobInertWithoutMetaproperty, "nothing ever changes",
                  "declare it with metaproperties = [\"FrobInert\"] at the top of the level"}},
            kDesignNote},
           {},
           {{"cScr_DoorFrobInert", "m_iDoorIsDead", "1 once the door is destroyed, or slain while breakable"}},
-          {}};
+          {},
+          {Rule::FrobInertNotADoor}};
 }
 
 // What a level declares for TrapDisarmPlayer to take an item.
@@ -180,6 +185,7 @@ ScriptDescription TrapDisarmPlayer() {
            {"archetype", "", -140, kTakenArchetype, {}},
            {"archetype", "", -1953, kTakenArchetype, {}},
            {"archetype", "", -2546, kTakenArchetype, {}}},
+          {},
           {},
           {},
           {}};
@@ -210,7 +216,8 @@ ScriptDescription TolvaneObjective() {
            {"cScr_TolvaneObjective", "m_hBigTimerHandle", "the pending \"EnoughAlready\" timer; 0 when none"}},
           {{"TurnOn", R::AlongLinks, "ControlDevice", false, "when a roll succeeds, with data 0"},
            {"EnoughAlready", R::TimerToItself, "", false, "35 minutes after the simulation starts"},
-           {"ItsComingToMe", R::TimerToItself, "", false, "every 30 seconds after a failed roll"}}};
+           {"ItsComingToMe", R::TimerToItself, "", false, "every 30 seconds after a failed roll"}},
+          {}};
 }
 
 ScriptDescription TrapRenderFlash() {
@@ -219,7 +226,7 @@ ScriptDescription TrapRenderFlash() {
           {"TurnOn"},
           {},
           {Needed(Link("RenderFlash", D::FromThis, "the flash to show; without it \"TurnOn\" does nothing"),
-                  Severity::Error, "render-flash-without-flash", "\"TurnOn\" does nothing",
+                  Rule::RenderFlashWithoutFlash, "\"TurnOn\" does nothing",
                   "link it to its flash object with \"RenderFlash\""),
            Link("SoundDescription", D::FromThis, "the sound schema played at the player; optional"),
            Link("RenderFlash", D::FromPlayerArchetype,
@@ -228,7 +235,8 @@ ScriptDescription TrapRenderFlash() {
                      "\"TurnOn\" does nothing")},
           {},
           {},
-          {}};
+          {},
+          {Rule::RenderFlashPlayerWithoutArchetype}};
 }
 
 ScriptDescription BloodSword() {
@@ -241,8 +249,7 @@ ScriptDescription BloodSword() {
       {{"noflash", "0", "flag", "nonzero: never flash; the \"used\" mark, which only a flash clears, then stays"}},
       {Needed(Link("ParticleAttachement", D::ToThis,
                    "the particle groups switched on during a swing (the flavor is spelled so)"),
-              Severity::Warning, "blood-sword-without-particles",
-              "its swings show no particles (the sounds and the flash still work)",
+              Rule::BloodSwordWithoutParticles, "its swings show no particles (the sounds and the flash still work)",
               "attach particle groups with \"ParticleAttachement\" links from each group to the weapon")},
       {ThePlayer("the player, whose inventory counts; without it the weapon never counts as held",
                  "the weapon never counts as held and does nothing"),
@@ -251,6 +258,7 @@ ScriptDescription BloodSword() {
        kDesignNote},
       {},
       {{"cScr_BloodSword", "m_iInInventory", "1 while the weapon is in the player's inventory"}},
+      {},
       {}};
 }
 
@@ -258,7 +266,7 @@ ScriptDescription TolvaneValidator() {
   LinkUse targets = RelaysAtOnce(
       Needed(Link("ScriptParams", D::FromThis,
                   "one link per target, its data the target's number written plainly (\"2\", \"-5\"; not \"02\")"),
-             Severity::Warning, "relay-without-targets", "\"TurnOn\" and \"TurnOff\" go nowhere",
+             Rule::RelayWithoutTargets, "\"TurnOn\" and \"TurnOff\" go nowhere",
              "link it to each target with \"ScriptParams\", the target's number as the data"));
   targets.dataIsNumber = true;
   return {"TolvaneValidator",
@@ -275,7 +283,8 @@ ScriptDescription TolvaneValidator() {
           {{"TurnOn", R::ToOneLinked, "ScriptParams", true,
             "each \"TurnOn\" it takes, to the target the last \"Validate\" chose, its data kept too"},
            {"TurnOff", R::ToOneLinked, "ScriptParams", true,
-            "each \"TurnOff\" it takes, to the target the last \"Validate\" chose, its data kept too"}}};
+            "each \"TurnOff\" it takes, to the target the last \"Validate\" chose, its data kept too"}},
+          {Rule::ValidatorUnselectableData, Rule::ValidatorDuplicateNumber}};
 }
 
 }  // namespace

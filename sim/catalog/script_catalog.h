@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/text/diagnostics.h"
+#include "sim/catalog/rule.h"
 
 namespace sim {
 
 // What the lint reports when a level lacks something a script needs.
 struct Need {
-  Severity severity = Severity::Warning;
-  std::string rule;         // the lint rule's name, e.g. "randomness-without-targets"
+  Rule rule;                // the lint rule that reports it, at its severity
   std::string consequence;  // what happens in the game then
   std::string remedy;       // what the designer does about it
 };
@@ -116,6 +115,8 @@ struct ScriptDescription {
   std::vector<TimerUse> timers;
   std::vector<StoredUse> stored;
   std::vector<SendUse> sends;
+  // Its own rules beyond what it needs, which the lint checks on every object it is on.
+  std::vector<Rule> rules;
 };
 
 // How a send reaches its receivers, in words: "along its "ControlDevice"

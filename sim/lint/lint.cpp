@@ -29,7 +29,6 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
     }
     for (const PlacedScript& placed : scripts) {
       CheckScriptNeeds(world, object, placed, note ? &*note : nullptr, diagnostics);
-      CheckNegativeDelay(world, placed, note ? &*note : nullptr, diagnostics);
     }
   }
   CheckTimeline(level, world, diagnostics);

@@ -8,6 +8,7 @@
 #include "sim/catalog/game_nesting.h"
 #include "sim/lint/lint_relays.h"
 #include "sim/lint/lint_rules.h"
+#include "sim/lint/rules.h"
 
 namespace sim {
 
@@ -86,12 +87,11 @@ private:
          depth = deepest.find(last)) {
       last = depth->second.next;
     }
-    diagnostics.Add(Severity::Warning, first.name.pos,
-                    "\"TurnOn\" passed on at " + first.name.value + " goes " + std::to_string(relays) +
-                        " relays deep inside one delivery, down to " + last->name.value + "; " + GameNestingWords() +
-                        ", and prints \"Relays begun by #ID nested too deeply for the stack left, not delivered: "
-                        "TurnOn\"; break the chain with a TrapRandomTimer, which relays after the delivery",
-                    "relay-deeper-than-game");
+    sim::Report(diagnostics, Rule::RelayDeeperThanGame, first.name.pos,
+                "\"TurnOn\" passed on at " + first.name.value + " goes " + std::to_string(relays) +
+                    " relays deep inside one delivery, down to " + last->name.value + "; " + GameNestingWords() +
+                    ", and prints \"Relays begun by #ID nested too deeply for the stack left, not delivered: "
+                    "TurnOn\"; break the chain with a TrapRandomTimer, which relays after the delivery");
   }
 
   const World& world;

@@ -4,6 +4,7 @@
 
 #include "sim/lint/lint_rules.h"
 #include "sim/lint/lint_text.h"
+#include "sim/lint/rules.h"
 #include "sim/text/nearest.h"
 #include "sim/text/quoted.h"
 
@@ -114,11 +115,10 @@ void CheckExpectation(const Level& level, const World& world, const MessageExpec
   if (Among(sent, expected.message.value)) {
     return;
   }
-  diagnostics.Add(Severity::Warning, expected.message.pos,
-                  "no script on " + sender->name.value + " sends " + Quoted(expected.message.value) +
-                      ", so it never comes from there: " + told +
-                      (AnyScriptSends(expected.message.value) ? "" : DidYouMean(expected.message.value, sent)),
-                  "message-never-sent");
+  Report(diagnostics, Rule::MessageNeverSent, expected.message.pos,
+         "no script on " + sender->name.value + " sends " + Quoted(expected.message.value) +
+             ", so it never comes from there: " + told +
+             (AnyScriptSends(expected.message.value) ? "" : DidYouMean(expected.message.value, sent)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "sim/lint/lint_link_data.h"
 #include "sim/lint/lint_rules.h"
 #include "sim/lint/lint_text.h"
+#include "sim/lint/rules.h"
 #include "sim/text/nearest.h"
 #include "sim/text/quoted.h"
 
@@ -82,13 +83,11 @@ bool CheckMarkData(const World& world, const ObjectDecl& object, const ScriptDes
       continue;
     }
     found = true;
-    diagnostics.Add(Severity::Warning, link->data->pos,
-                    "the data " + Quoted(link->data->value) + " of the " + Quoted(link->flavor.value) + " link from " +
-                        link->from.value + " to " + link->to.value + " is not " + Quoted(use.data) + ": " +
-                        script.name + " compares the whole data" +
-                        (closeness == Closeness::Blanks ? ", white space included" : "") + ", so " +
-                        FarEnd(*link, object) + " is never marked; write " + Quoted(use.data),
-                    "mark-data-near-miss");
+    Report(diagnostics, Rule::MarkDataNearMiss, link->data->pos,
+           "the data " + Quoted(link->data->value) + " of the " + Quoted(link->flavor.value) + " link from " +
+               link->from.value + " to " + link->to.value + " is not " + Quoted(use.data) + ": " + script.name +
+               " compares the whole data" + (closeness == Closeness::Blanks ? ", white space included" : "") + ", so " +
+               FarEnd(*link, object) + " is never marked; write " + Quoted(use.data));
   }
   return found;
 }
@@ -110,14 +109,14 @@ bool CheckNearlyRightLinks(const World& world, const ObjectDecl& object, const L
     if (SameName(link.flavor.value, use.flavor)) {
       if (Runs(link, object, otherWay) && (!readsData || CarriesWhatIsRead(link, use))) {
         found = true;
-        diagnostics.Add(use.needed->severity, link.from.pos,
-                        there + "it runs the other way; swap its \"from\" and \"to\"", "link-nearly-right");
+        Report(diagnostics, Rule::LinkNearlyRight, Row(use.needed->rule).severity, link.from.pos,
+               there + "it runs the other way; swap its \"from\" and \"to\"");
       }
     } else if (Runs(link, object, use.direction) && !ReadAsItIs(link, object) &&
                (readsData ? CarriesWhatIsRead(link, use) : !Nearest(link.flavor.value, {use.flavor}).empty())) {
       found = true;
-      diagnostics.Add(use.needed->severity, link.flavor.pos, there + "did you mean " + Quoted(use.flavor) + "?",
-                      "link-nearly-right");
+      Report(diagnostics, Rule::LinkNearlyRight, Row(use.needed->rule).severity, link.flavor.pos,
+             there + "did you mean " + Quoted(use.flavor) + "?");
     }
   }
   return found;

@@ -7,6 +7,7 @@
 
 #include "sim/lint/lint_rules.h"
 #include "sim/lint/lint_text.h"
+#include "sim/lint/rules.h"
 #include "sim/text/duration.h"
 #include "sim/text/nearest.h"
 #include "sim/text/quoted.h"
@@ -53,9 +54,8 @@ public:
   }
 
 private:
-  void Warn(SourcePos pos, const std::string& text, const std::string& rule) {
-    diagnostics.Add(Severity::Warning, pos, text, rule);
-  }
+  // Every rule of the note is a warning in the table of rules.
+  void Warn(SourcePos pos, const std::string& text, Rule rule) { Report(diagnostics, rule, pos, text); }
 
   bool InMs(const std::string& key) const { return std::find(msKeys.begin(), msKeys.end(), key) != msKeys.end(); }
 
@@ -68,7 +68,7 @@ private:
     if (!word.empty()) {
       Warn(note.Pos(entry.nameBegin),
            Quoted(word) + " has no '=' and is ignored; write it as " + (IsKey(word) ? word + "=1" : "key=value"),
-           "note-entry-without-equals");
+           Rule::NoteEntryWithoutEquals);
     }
   }
 
@@ -89,14 +89,14 @@ private:
            Quoted(*begun) + " is given again: the entry " + Quoted(note.Text(*earlier)) + " at column " +
                std::to_string(note.Pos(earlier->nameBegin).column) +
                " answers it first, so this one is never read; remove one of them",
-           "note-duplicate-key");
+           Rule::NoteDuplicateKey);
       return;
     }
     if (reads.size() > 1 || !SameName(reads.front(), name)) {
       Warn(namePos,
            (name.empty() ? std::string("an entry with nothing before '='") : Quoted(name)) + " is read as " +
                QuotedList(reads) + ": an entry answers every key its name begins; write the key in full",
-           "note-prefix-capture");
+           Rule::NotePrefixCapture);
     }
     CheckValue(entry, reads.front());
   }
@@ -112,7 +112,7 @@ private:
         Warn(namePos,
              Quoted(name) + " is not " + Quoted(*key) +
                  ": the white space before '=' belongs to the name, so no script reads this entry; remove it",
-             "note-space-before-equals");
+             Rule::NoteSpaceBeforeEquals);
         return;
       }
     }
@@ -120,7 +120,7 @@ private:
     if (advice.empty()) {
       advice = "; its scripts read " + QuotedList(keys);
     }
-    Warn(namePos, "no script on " + object.name.value + " reads " + Quoted(name) + advice, "note-unknown-key");
+    Warn(namePos, "no script on " + object.name.value + " reads " + Quoted(name) + advice, Rule::NoteUnknownKey);
   }
 
   void CheckValue(const sNoteEntry& entry, const std::string& key) {
@@ -138,7 +138,7 @@ private:
   void CheckQuestVariable(const sNoteValue& value, const std::string& text, SourcePos pos, const std::string& key) {
     if (value.questNameLength == 0) {
       Warn(pos, Quoted(text) + " names no quest variable: " + key + " reads 0; write $name of a variable in [quest]",
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
       return;
     }
     const std::string name = text.substr(1, value.questNameLength);
@@ -147,14 +147,14 @@ private:
       Warn(pos,
            "the level has no quest variable " + Quoted(name) + ": " + key + " reads 0" +
                (didYouMean.empty() ? "; add it under [quest]" : didYouMean),
-           "note-unknown-variable");
+           Rule::NoteUnknownVariable);
       return;
     }
     if (text.size() > 1 + value.questNameLength) {
       Warn(pos,
            "only $" + name + " is read and " + Quoted(text.substr(1 + value.questNameLength)) + " is ignored; write $" +
                name + " alone",
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
     }
   }
 
@@ -167,23 +167,23 @@ private:
       Warn(pos,
            Quoted(text) + " between quotes is not a quest variable: " + key + " reads 0; write " +
                TrimEnd(text.substr(after, text.find(text[0], after) - after)) + " without quotes",
-           "note-quoted-variable");
+           Rule::NoteQuotedVariable);
       return;
     }
     if (text.empty()) {
-      Warn(pos, key + " has no value: it reads 0; write a whole number after '='", "note-value-not-decimal");
+      Warn(pos, key + " has no value: it reads 0; write a whole number after '='", Rule::NoteValueNotDecimal);
       return;
     }
     if (!value.hasDigits) {
       Warn(pos, Quoted(text) + " is not a number: " + key + " reads 0; write a whole number in decimal",
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
       return;
     }
     if (value.clamped) {
       Warn(pos,
            Quoted(text) + " is beyond the 32-bit range: " + key + " reads " + std::to_string(value.number) +
                "; write a number from -2147483648 to 2147483647",
-           "note-value-out-of-range");
+           Rule::NoteValueOutOfRange);
       return;
     }
     // What follows the digits, less a closing quote.
@@ -195,7 +195,7 @@ private:
       if (InMs(key) && value.number > 0 && value.number < kSmallMs) {
         const std::string n = std::to_string(value.number);
         Warn(pos, Quoted(key) + " reads " + n + ": that is " + n + " ms; did you mean " + n + "000 (" + n + " s)?",
-             "time-unit");
+             Rule::TimeUnit);
       }
       return;
     }
@@ -217,21 +217,21 @@ private:
            Quoted(text) + " is not a whole number: " + reads + " and " + Quoted(rest) +
                " is ignored; entries are separated by ';': write " + note.Name(*current) + "=" +
                text.substr(quote, value.stop - value.start - quote) + ";" + rest.substr(next),
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
     } else if (rest.size() > 1 && rest[0] == '.' && rest[1] >= '0' && rest[1] <= '9') {
       Warn(pos,
            Quoted(text) + " is a fraction: " + reads + "; write a whole number" +
                (ms ? " of milliseconds, " + std::to_string(meant) + " for " + FormatDuration(meant) : ""),
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
     } else if (value.number == 0 && (rest[0] == 'x' || rest[0] == 'X')) {
       Warn(pos, Quoted(text) + " is hexadecimal, which is not read: " + reads + "; write " + DecimalOfHex(rest),
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
     } else {
       Warn(pos,
            Quoted(text) + " is not a whole number: " + reads + " and " + Quoted(rest) + " is ignored; write " +
                (meant != value.number ? std::to_string(meant) + ", in milliseconds"
                                       : std::to_string(value.number) + " alone"),
-           "note-value-not-decimal");
+           Rule::NoteValueNotDecimal);
     }
   }
 

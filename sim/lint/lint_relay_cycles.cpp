@@ -6,6 +6,7 @@
 #include "framework/nested_delivery.h"
 #include "sim/lint/lint_relays.h"
 #include "sim/lint/lint_rules.h"
+#include "sim/lint/rules.h"
 
 namespace sim {
 
@@ -80,18 +81,16 @@ private:
         "the module cuts it with the debug line \"Relay loop begun by #ID stopped, not delivered: TurnOn\"";
     const std::string chance = Chance(cycle);
     if (chance.empty()) {
-      diagnostics.Add(Severity::Error, closing.pos,
-                      "\"TurnOn\" goes round " + round +
-                          " inside one delivery and never stops by itself: once it has come back " + limit + " times " +
-                          cut + ", and the relays past that are lost; break the loop",
-                      "relay-cycle");
+      sim::Report(diagnostics, Rule::RelayCycle, closing.pos,
+                  "\"TurnOn\" goes round " + round +
+                      " inside one delivery and never stops by itself: once it has come back " + limit + " times " +
+                      cut + ", and the relays past that are lost; break the loop");
       return;
     }
-    diagnostics.Add(Severity::Warning, closing.pos,
-                    "\"TurnOn\" can go round " + round + " inside one delivery until " + chance +
-                        ": it ends by chance, mostly within a few turns, but should it come back " + limit + " times " +
-                        cut + "; break the loop unless each turn is meant",
-                    "relay-cycle");
+    sim::Report(diagnostics, Rule::RelayCycle, Severity::Warning, closing.pos,
+                "\"TurnOn\" can go round " + round + " inside one delivery until " + chance +
+                    ": it ends by chance, mostly within a few turns, but should it come back " + limit + " times " +
+                    cut + "; break the loop unless each turn is meant");
   }
 
   // How the loop may end by itself, in words; empty when it cannot.

@@ -26,10 +26,6 @@ void CheckNote(const World& world, const ObjectDecl& object, const Note& note, c
 void CheckScriptNeeds(const World& world, const ObjectDecl& object, const PlacedScript& placed, const Note* note,
                       Diagnostics& diagnostics);
 
-// A TrapRandomTimer's bounds below 0, passed on as a negative delay. `note`
-// is null when there is none.
-void CheckNegativeDelay(const World& world, const PlacedScript& placed, const Note* note, Diagnostics& diagnostics);
-
 // Each link of the flavor and direction that `use` reads whose data is close
 // to the word the script compares it with, but not it ("Unlinked",
 // "FrobInert "); whether there was one.

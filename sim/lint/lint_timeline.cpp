@@ -6,6 +6,7 @@
 #include "sim/lint/lint_link_data.h"
 #include "sim/lint/lint_rules.h"
 #include "sim/lint/lint_text.h"
+#include "sim/lint/rules.h"
 #include "sim/text/nearest.h"
 #include "sim/text/quoted.h"
 
@@ -72,11 +73,10 @@ private:
       for (const auto& name : object.scripts) {
         for (const SimStart& starts : kSimStarts) {
           if (SameName(name.value, starts.script)) {
-            diagnostics.Add(Severity::Warning, name.pos,
-                            std::string(starts.script) + " on " + object.name.value +
-                                " acts when the simulation starts, and no step starts it: " + starts.missed +
-                                "; add a step with sim = \"start\"",
-                            "no-sim-start");
+            Report(diagnostics, Rule::NoSimStart, name.pos,
+                   std::string(starts.script) + " on " + object.name.value +
+                       " acts when the simulation starts, and no step starts it: " + starts.missed +
+                       "; add a step with sim = \"start\"");
           }
         }
       }
@@ -89,10 +89,9 @@ private:
     if (ms <= 0 || ms >= kSmallMs || !WrittenBare(step.at.pos)) {
       return;
     }
-    diagnostics.Add(Severity::Warning, step.at.pos,
-                    "at = " + std::to_string(ms) + " is " + std::to_string(ms) + " ms; write \"" + std::to_string(ms) +
-                        "s\" for seconds, or \"" + std::to_string(ms) + "ms\" to keep it",
-                    "time-unit");
+    Report(diagnostics, Rule::TimeUnit, step.at.pos,
+           "at = " + std::to_string(ms) + " is " + std::to_string(ms) + " ms; write \"" + std::to_string(ms) +
+               "s\" for seconds, or \"" + std::to_string(ms) + "ms\" to keep it");
   }
 
   // Whether the value at `pos` is written as a number, not as a text.
@@ -126,11 +125,10 @@ private:
     const bool takes = std::any_of(taken.begin(), taken.end(),
                                    [&](const std::string& message) { return SameName(message, send.message.value); });
     if (!takes) {
-      diagnostics.Add(Severity::Warning, send.message.pos,
-                      "no script on " + target->name.value + " takes " + Quoted(send.message.value) + ": " + scripts +
-                          " takes " + QuotedList(taken) +
-                          (AnyScriptTakes(send.message.value) ? "" : DidYouMean(send.message.value, taken)),
-                      "message-not-taken");
+      Report(diagnostics, Rule::MessageNotTaken, send.message.pos,
+             "no script on " + target->name.value + " takes " + Quoted(send.message.value) + ": " + scripts +
+                 " takes " + QuotedList(taken) +
+                 (AnyScriptTakes(send.message.value) ? "" : DidYouMean(send.message.value, taken)));
     } else if (SameName(send.message.value, "Validate")) {
       CheckValidate(send);
     }
@@ -149,13 +147,11 @@ private:
         advice = PlainFormOf(*text).empty() ? advice : "write data = " + PlainFormOf(*text) + " without quotes";
       }
     }
-    diagnostics.Add(Severity::Warning, send.data ? send.data->pos : send.message.pos,
-                    std::string("\"Validate\" ") +
-                        (send.data ? "with the data " + ValueText(send.data->value) + ", which is no whole number,"
-                                   : "without data") +
-                        " changes nothing: TolvaneValidator on " + send.to.value + " keeps only whole-number data; " +
-                        advice,
-                    "message-not-taken");
+    Report(diagnostics, Rule::MessageNotTaken, send.data ? send.data->pos : send.message.pos,
+           std::string("\"Validate\" ") +
+               (send.data ? "with the data " + ValueText(send.data->value) + ", which is no whole number,"
+                          : "without data") +
+               " changes nothing: TolvaneValidator on " + send.to.value + " keeps only whole-number data; " + advice);
   }
 
   void CheckStored(const StoredCheck& check) {
@@ -169,11 +165,9 @@ private:
     }
     if (std::find(classes.begin(), classes.end(), check.className.value) == classes.end()) {
       const std::string nearest = DidYouMean(check.className.value, classes);
-      diagnostics.Add(Severity::Error, check.className.pos,
-                      "no script stores under the class " + Quoted(check.className.value) +
-                          ", so nothing is ever stored there" +
-                          (nearest.empty() ? "; the classes are " + QuotedList(classes) : nearest),
-                      "stored-unknown-name");
+      Report(diagnostics, Rule::StoredUnknownName, check.className.pos,
+             "no script stores under the class " + Quoted(check.className.value) + ", so nothing is ever stored there" +
+                 (nearest.empty() ? "; the classes are " + QuotedList(classes) : nearest));
       return;
     }
     std::vector<std::string> variables;
@@ -186,11 +180,10 @@ private:
     }
     if (std::find(variables.begin(), variables.end(), check.variable.value) == variables.end()) {
       const std::string nearest = DidYouMean(check.variable.value, variables);
-      diagnostics.Add(Severity::Error, check.variable.pos,
-                      Quoted(check.className.value) + " stores no variable " + Quoted(check.variable.value) +
-                          ", so nothing is ever stored there" +
-                          (nearest.empty() ? "; it stores " + QuotedList(variables) : nearest),
-                      "stored-unknown-name");
+      Report(diagnostics, Rule::StoredUnknownName, check.variable.pos,
+             Quoted(check.className.value) + " stores no variable " + Quoted(check.variable.value) +
+                 ", so nothing is ever stored there" +
+                 (nearest.empty() ? "; it stores " + QuotedList(variables) : nearest));
     }
   }
 

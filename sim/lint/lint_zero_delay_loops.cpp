@@ -9,6 +9,7 @@
 
 #include "sim/lint/lint_relays.h"
 #include "sim/lint/lint_rules.h"
+#include "sim/lint/rules.h"
 
 namespace sim {
 
@@ -183,12 +184,11 @@ private:
       round += " -> " + Objects()[object].name.value;
     }
     const std::string& name = Objects()[timer.object].name.value;
-    diagnostics.Add(Severity::Warning, timer.pos,
-                    "\"TurnOn\" goes round " + round + " and never stops: the TrapRandomTimer on " + name +
-                        " waits no time (" + timer.reads +
-                        "), so the loop comes round again at the same moment, for ever; in the game it fires "
-                        "every frame for the rest of the mission; give the timer a delay or break the loop",
-                    "zero-delay-loop");
+    sim::Report(diagnostics, Rule::ZeroDelayLoop, timer.pos,
+                "\"TurnOn\" goes round " + round + " and never stops: the TrapRandomTimer on " + name +
+                    " waits no time (" + timer.reads +
+                    "), so the loop comes round again at the same moment, for ever; in the game it fires "
+                    "every frame for the rest of the mission; give the timer a delay or break the loop");
   }
 
   const World& world;

@@ -29,6 +29,7 @@
 #include "sim/report/report.h"
 #include "sim/run/runner.h"
 #include "tests/sim/broken_levels.h"
+#include "tests/sim/lint_verdict.h"
 
 namespace {
 
@@ -82,19 +83,6 @@ std::vector<std::string> OutputOf(const std::string& name, const std::string& to
     sim::PrintReport(name, sim::RunLevel(*level, &ScriptModuleInit, {}), sim::ReportOptions{}, out);
   }
   return LinesOf(out.str());
-}
-
-// The verdict a level of the lint's tests carries: its `# expect: LINE:COL:
-// ...` comment lines, each as the line the lint prints.
-std::vector<std::string> VerdictOf(const std::string& relative) {
-  const std::string mark = "# expect: ";
-  std::vector<std::string> expected;
-  for (const std::string& line : LinesOf(Slurp(relative))) {
-    if (line.compare(0, mark.size(), mark) == 0) {
-      expected.push_back(relative + ":" + line.substr(mark.size()));
-    }
-  }
-  return expected;
 }
 
 // A level the tests make, and whether the documents quote only its lint.
@@ -272,9 +260,7 @@ TEST_P(TextSnippetTest, IsWhatTheSimulatorGivesOnTheLevelItNames) {
     EXPECT_TRUE(Contains(LinesGivenOn(name), line))
         << GetParam() << ": " << name << " does not give the line: " << line;
     if (name.compare(0, kLintLevels.size(), kLintLevels) == 0) {
-      const std::vector<std::string> verdict = VerdictOf(name);
-      // Until a level carries its verdict, what it gives is all there is.
-      EXPECT_TRUE(verdict.empty() || Contains(verdict, line))
+      EXPECT_TRUE(Contains(sim_test::VerdictOf(name, Slurp(name)).lines, line))
           << GetParam() << ": " << name << " does not expect the line: " << line;
     }
   }
