@@ -220,6 +220,8 @@ while IFS='|' read -r name fragment rows; do
   same "tree, $fragment: lanes" "$rows" "$(summary lanes "$dom")"
   same "tree, $fragment: messages, summed" "$(kind_count message "$work/tree.json")" "$(drawn_messages "$dom")"
   same "tree, $fragment: drawn as" marks "$(summary drawing "$dom")"
+  check "tree, $fragment: hovering each of the $(summary hover-checked "$dom") marks shows its details" \
+    test "$(summary hover-checked "$dom")" -gt 0 -a "$(summary hover-checked "$dom")" = "$(summary hover-ok "$dom")"
 done <<'TREE'
 by-name|fold=prefix|4
 wings|fold=prefix&open=Wing|20

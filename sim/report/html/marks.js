@@ -121,10 +121,7 @@ class LabelPacker {
 }
 // How high and low a mark reaches, for the labels that might run into it.
 function extentOf(m) {
-  if (m.bundle === 'engine' || isReload(m)) {
-    const y = laneY(0);
-    return [y - 8, y + 8];
-  }
+  if (m.bundle === 'engine' || isReload(m)) return [-Infinity, Infinity];  // a band, labelled along it
   if (m.bundle && m.bundle !== 'messages') {
     const y = laneY(m.lanes[0]);
     return [y - 8, y + 8];
@@ -241,11 +238,14 @@ function drawPointMark(m, x, out, labels) {
 }
 
 // A lane's effects of one moment as one mark with their count, labelled
-// with what they hold.
+// with what they hold, alike ones once with their count ("+FrobInert ×4"
+// on a folded group).
 function drawBundle(g, x, out, labels) {
   const y = laneY(g.lanes[0]);
   const count = g.members.length;
-  const text = g.members.map((m) => markText(m.e)).join(', ');
+  const texts = new Map();
+  for (const m of g.members) texts.set(markText(m.e), (texts.get(markText(m.e)) || 0) + 1);
+  const text = Array.from(texts, ([what, n]) => (n > 1 ? what + ' \u00d7' + n : what)).join(', ');
   out.push(
       '<g class="m-fx-group" data-g="' + g.n + '" data-count="' + count + '"><circle cx="' + num(x) + '" cy="' +
       num(y) + '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' +
