@@ -197,6 +197,8 @@ prefix|9 6
 archetype|16 4
 FOLDS
 same "museum: failed only, the lanes" "engine,VaultAlarm,VaultSiren" "$(summary failed-lanes "$work/museum.dom")"
+check "museum: failed only can be chosen where something failed" grep -qF '<input type="checkbox" id="failed-only">' "$work/museum.dom"
+check "vault: ... and not where everything held" grep -qF '<input type="checkbox" id="failed-only" disabled="">' "$work/vault.dom"
 dump "$work/museum.selftest.html" "fold=prefix&open=EastWing" >"$work/museum-folded.dom"
 check "museum: an opened group has a header that folds it" \
   grep -qF '<tspan class="lane-name">▾ EastWing…</tspan><tspan class="lane-id" dx="6">5 lanes</tspan>' "$work/museum-folded.dom"

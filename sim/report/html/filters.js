@@ -92,6 +92,11 @@ function fillFilters() {
   kinds.innerHTML = '';
   for (const g of groupsPresent) kinds.append(checkbox(shown.kinds, g, GROUP_NAMES[g]));
 }
+// Greyed out where nothing failed, so that an empty band is never a puzzle.
+if (expects.every((x) => x.e.held)) {
+  $('failed-only').disabled = true;
+  $('failed-only').parentElement.title = 'every expectation held';
+}
 $('failed-only').addEventListener('change', (ev) => {
   shown.failedOnly = ev.target.checked;
   refilter(true);
