@@ -28,4 +28,9 @@ trap 'rm -rf "$profile"' EXIT
 timeout 60 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
   --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
   --hide-scrollbars --window-size="1400,$height" --screenshot="$picture" "file://$PWD/$page${view:+#$view}" 2>/dev/null
+# A palette of at most 256 colours keeps the pictures in docs/ small and
+# looks the same.
+if command -v pngquant >/dev/null; then
+  pngquant --quality=70-95 --speed 1 --strip --force --output "$picture" "$picture"
+fi
 echo "timeline-screenshot: $page pictured in $picture"
