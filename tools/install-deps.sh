@@ -13,7 +13,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   qemu-user wine32:i386
   libtomlplusplus-dev nlohmann-json3-dev libcli11-dev libboost1.81-dev
-  chromium
+  chromium pngquant
   cmark-gfm zip unzip
   golang-github-burntsushi-toml-dev
 )

@@ -24,8 +24,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// What the trace does not hold: every named thing with its id and kind, and
-// the scripts on each object.
+// What the trace does not hold: every named thing with its id and kind, the
+// scripts on each object and its archetype, by which the page folds lanes.
 ordered_json LevelJson(const std::string& file, const Level& level, const RunResult& result) {
   std::set<ObjectId> metaproperties;
   for (const MetapropertyDecl& metaproperty : level.metaproperties) {
@@ -41,6 +41,9 @@ ordered_json LevelJson(const std::string& file, const Level& level, const RunRes
                        {"name", object.name.value},
                        {"kind", "object"},
                        {"scripts", std::move(scripts)}});
+    if (object.archetype) {
+      objects.back()["archetype"] = object.archetype->value;
+    }
     for (const auto& name : object.metaproperties) {
       metaproperties.insert(result.names.IdOf(name.value));
     }

@@ -5,8 +5,12 @@
 # message filter) and
 # the marks in its DOM must agree with the JSON trace: one arrow per message,
 # one bar per timer, one cross per cancelled timer, one green or red mark per
-# expectation, a lane for every object that sends or receives a message. A
-# level whose expectation fails shows it red, with the text output's account.
+# expectation, a lane for every object that sends or receives a message, a
+# band across all lanes per "Sim" and save and reload; folded by name or by
+# archetype, the same messages and effects summed into fewer lanes; "failed
+# only" leaves the failed expectations. A level whose expectation fails shows
+# it red, with the text output's account; expectations' labels are one form
+# and keep apart what differs.
 # Usage: html_test.sh TOLVANE_SIM EXAMPLES_DIR   (CHROMIUM overrides the browser)
 set -uo pipefail
 sim=$1
@@ -33,10 +37,10 @@ fi
 
 # The page's DOM once its script has run, as Chromium writes it out, up to
 # the embedded data and the script (whose text would count as marks).
-dump() {  # dump PAGE [FRAGMENT]
+dump() {  # dump PAGE [FRAGMENT [WIDTH]]
   timeout 60 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$work/profile" --window-size=1400,900 --dump-dom "file://$1${2:+#$2}" 2>>"$work/browser.err" |
+    --user-data-dir="$work/profile" --window-size="${3:-1400},900" --dump-dom "file://$1${2:+#$2}" 2>>"$work/browser.err" |
     sed '/<script type="application\/json" id="tolvane-level">/,$d'
 }
 # Lines of the JSON trace of one kind; the fields come in a fixed order.
@@ -47,6 +51,15 @@ dom_count() { grep -o "class=\"$1[\" ]" "$2" | wc -l | tr -d ' '; }
 # The messages that bundles of a class hold, added up.
 bundled() { grep -o "class=\"$1\" data-g=\"[0-9]*\" data-count=\"[0-9]*\"" "$2" | grep -o '[0-9]*"$' | tr -d '"' |
   awk '{n += $1} END {print n + 0}'; }
+# Messages drawn: arrows, those summed in folded lanes and those in the
+# engine's bundles, each with their count.
+drawn_messages() {
+  echo $(($(dom_count m-msg "$1") - $(grep -o 'class="m-msg[a-z ]* summed"' "$1" | wc -l) + $(bundled 'm-msg summed' "$1") +
+    $(bundled 'm-msg engine summed' "$1") + $(bundled m-engine "$1")))
+}
+effect_count() {
+  grep -c '^{"t":[0-9]*,"depth":[0-9]*,"kind":"\(property\|metaproperty\|door\|sound\|sounds_stopped\|camera\|flash\|particles\)"' "$1"
+}
 # The engine's "BeginScript" and "Sim" of one moment make one bundle.
 engine_moments() {
   grep -o '^{"t":[0-9]*,"depth":[0-9]*,"kind":"message","from":"[^"]*","from_id":0,"to":"[^"]*","to_id":-\{0,1\}[0-9]*,"name":"\(BeginScript\|Sim\)"' "$1" |
@@ -88,8 +101,7 @@ for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   dump "$work/$name.selftest.html" >"$dom"
   check "$name: the page's script ran in the browser" test "$(summary ready "$dom")" = 1
   check "$name: every mark is drawn, none as density" test "$(summary drawing "$dom")" = marks
-  same "$name: messages, as arrows or in the engine's bundles" "$(kind_count message "$json")" \
-    "$(($(dom_count m-msg "$dom") + $(bundled m-engine "$dom")))"
+  same "$name: messages, as arrows or in the engine's bundles" "$(kind_count message "$json")" "$(drawn_messages "$dom")"
   same "$name: one bundle of the engine's \"BeginScript\" and \"Sim\" per moment" "$(engine_moments "$json")" \
     "$(dom_count m-engine "$dom")"
   same "$name: effect bundles and the effects in them" "$(effect_bundles "$json")" \
@@ -109,6 +121,23 @@ for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   if [ "$(engine_moments "$json")" -gt 0 ]; then
     check "$name: a click opens the engine's bundle into its arrows, Escape folds it" test "$(summary open-ok "$dom")" = 1
   fi
+  reloads=$(grep -c '^{"t":[0-9]*,"depth":0,"kind":"step",.*"name":"save_reload"' "$json")
+  bands=$(($(engine_moments "$json") + reloads))
+  same "$name: bands across all lanes, each \"BeginScript\" and \"Sim\" moment's and each reload's" "$bands $bands" \
+    "$(summary bands "$dom")"
+  same "$name: bands of a save and reload" "$reloads" "$(summary reload-bands "$dom")"
+  check "$name: expectations' labels are one form and keep apart what differs ($(summary labels "$dom"))" \
+    test "$(summary labels-ok "$dom")" = 1
+  check "$name: no label is only a line number" test "$(grep -c '>\(✓\|✗\) \(line \)\{0,1\}[0-9]*</text>' "$dom")" = 0
+  same "$name: failed only: no expectation that held, every one that failed" "0,$(expect_count false "$json")" \
+    "$(summary failed-only "$dom")"
+  for by in prefix archetype; do
+    read -r rows groups messages effects drawing <<<"$(summary fold-$by "$dom")"
+    same "$name: folded by $by into $rows lanes ($groups groups): messages, summed" "$(kind_count message "$json")" "$messages"
+    same "$name: folded by $by: effects, summed" "$(effect_count "$json")" "$effects"
+    check "$name: folded by $by: every lane in one row, a row per lane when all are opened, drawn as $drawing" \
+      test "$(summary fold-$by-ok "$dom")" = 1 -a "$drawing" = marks
+  done
   check "$name: the axis's $(summary ticks "$dom") ticks stand on moments where something happened" \
     test "$(summary ticks-ok "$dom")" = 1 -a "$(summary ticks "$dom")" -gt 0
   # Times past a minute in the details are written as the text output
@@ -151,6 +180,59 @@ great_hall|✓ Shelf1 has metaproperty FrobInert
 great_hall|✓ "TurnOn" from KitchenRelay to KitchenBell
 LABELS
 
+# The museum, narrow: the four labels of the laser grids over the whole run
+# keep the part that tells them apart; folded, its rooms are groups by name
+# and its kinds groups by archetype; "failed only" keeps the lanes the
+# failed expectation names.
+dump "$work/museum.selftest.html" "" 560 >"$work/museum-narrow.dom"
+for grid in North East South West; do
+  check "museum, narrow: the label of the grid $grid keeps its \"to\"" \
+    grep -qF ">✓ …to LaserGrid$grid</text>" "$work/museum-narrow.dom"
+done
+while IFS='|' read -r by counts; do
+  same "museum: folded by $by, lanes and groups" "$counts" \
+    "$(summary "fold-$by" "$work/museum.dom" | cut -d' ' -f1-2)"
+done <<'FOLDS'
+prefix|9 6
+archetype|16 4
+FOLDS
+same "museum: failed only, the lanes" "engine,VaultAlarm,VaultSiren" "$(summary failed-lanes "$work/museum.dom")"
+check "museum: failed only can be chosen where something failed" grep -qF '<input type="checkbox" id="failed-only">' "$work/museum.dom"
+check "vault: ... and not where everything held" grep -qF '<input type="checkbox" id="failed-only" disabled="">' "$work/vault.dom"
+dump "$work/museum.selftest.html" "fold=prefix&open=EastWing" >"$work/museum-folded.dom"
+check "museum: an opened group has a header that folds it" \
+  grep -qF '<tspan class="lane-name">▾ EastWing…</tspan><tspan class="lane-id" dx="6">5 lanes</tspan>' "$work/museum-folded.dom"
+check "museum: a group within it is folded, with its count" \
+  grep -qF '<tspan class="lane-name">▸ EastWingCase…</tspan></text><text class="lane-sub" x="32" y="' "$work/museum-folded.dom"
+# Effects of one moment on one row, summed: the east cases' at 0s, 1.5s and
+# 3s, the west wing's at 0s, 2s and 3.5s (its door's among them), the sword's
+# at 3.5s and 3.8s.
+same "museum: the effects on a folded group at one moment are one mark" 8 "$(dom_count m-fx-group "$work/museum-folded.dom")"
+
+# The tree of 4,371 lanes, folded: four rows, a row per wing when opened,
+# every message drawn, summed, none as density.
+"$(dirname "$0")/pages/tree-level.sh" >"$work/tree.toml"
+"$sim" run "$work/tree.toml" --json >"$work/tree.json" 2>/dev/null
+"$sim" run "$work/tree.toml" --html "$work/tree.html" >/dev/null 2>&1
+"$tools/timeline-hook.sh" "$work/tree.html" "$(dirname "$0")/timeline_selftest.js" >"$work/tree.selftest.html"
+while IFS='|' read -r name fragment rows; do
+  dom=$work/tree-$name.dom
+  dump "$work/tree.selftest.html" "$fragment" >"$dom"
+  check "tree, $fragment: the page's script ran" test "$(summary ready "$dom")" = 1
+  same "tree, $fragment: lanes" "$rows" "$(summary lanes "$dom")"
+  same "tree, $fragment: messages, summed" "$(kind_count message "$work/tree.json")" "$(drawn_messages "$dom")"
+  same "tree, $fragment: drawn as" marks "$(summary drawing "$dom")"
+  check "tree, $fragment: hovering each of the $(summary hover-checked "$dom") marks shows its details" \
+    test "$(summary hover-checked "$dom")" -gt 0 -a "$(summary hover-checked "$dom")" = "$(summary hover-ok "$dom")"
+done <<'TREE'
+by-name|fold=prefix|4
+wings|fold=prefix&open=Wing|20
+by-archetype|fold=archetype|6
+TREE
+check "tree: the opened group of wings says how many lanes it holds" \
+  grep -qF '<tspan class="lane-name">▾ Wing…</tspan><tspan class="lane-id" dx="6">4,368 lanes</tspan>' "$work/tree-wings.dom"
+check "tree: ... and each wing folded says so too" \
+  grep -qF '<tspan class="lane-name">▸ Wing3…</tspan></text><text class="lane-sub" x="32" y="' "$work/tree-wings.dom"
 # The objective's rolls every 30 s after its 35 minutes: times past a
 # minute that are not whole minutes are among those the details show.
 check "tolvane_objective: hovering an event at 1min 30s says so" grep -qF '=1min 30s;' <<<"$(summary hover-late "$work/tolvane_objective.dom");"

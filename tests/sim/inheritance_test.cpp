@@ -212,8 +212,9 @@ TEST(InheritTest, ThePageNamesTheInheritedScriptsOfEachObjectAndNoneOfTheArchety
   const sim::RunResult result = sim::RunLevel(*level, &ScriptModuleInit, {});
   std::ostringstream page;
   sim::WriteTimelinePage("level.toml", *level, result, page);
-  EXPECT_NE(std::string::npos,
-            page.str().find(R"({"id":1,"name":"Timer","kind":"object","scripts":["TrapRandomTimer"]})"));
+  EXPECT_NE(
+      std::string::npos,
+      page.str().find(R"({"id":1,"name":"Timer","kind":"object","scripts":["TrapRandomTimer"],"archetype":"Timers"})"));
   EXPECT_NE(std::string::npos, page.str().find(R"({"id":-1,"name":"Timers","kind":"archetype","scripts":[]})"));
 }
 

@@ -71,6 +71,15 @@ TEST(TimelinePageTest, ThePageNamesEachObjectWithItsScripts) {
   EXPECT_NE(std::string::npos, page.find(R"({"id":3,"name":"VaultDoor","kind":"object","scripts":[]})"));
 }
 
+// The page folds lanes by archetype: an object's is named, and one without
+// none keeps its shape.
+TEST(TimelinePageTest, ThePageNamesTheArchetypeOfEachObjectThatHasOne) {
+  const std::string page = PageOf(kVault + "[[object]]\nname = \"Lamp\"\narchetype = \"WallLamp\"\n");
+  EXPECT_NE(std::string::npos,
+            page.find(R"({"id":4,"name":"Lamp","kind":"object","scripts":[],"archetype":"WallLamp"})"));
+  EXPECT_NE(std::string::npos, page.find(R"({"id":3,"name":"VaultDoor","kind":"object","scripts":[]})"));
+}
+
 TEST(TimelinePageTest, ThePageIsSelfContained) {
   const std::string page = PageOf(kRelay);
   EXPECT_EQ(0U, Count(page, "src="));

@@ -4,8 +4,10 @@
 // write past a minute), zooms and pans with the wheel
 // and a drag, opens a bundle of the engine's messages and folds it again,
 // checks that the axis ticks stand on moments where something happened, then
-// hides and shows the most frequent message name; it writes what it found on
-// #summary.
+// hides and shows the most frequent message name; checks the expectations'
+// labels, the bands across all lanes, folding lanes into groups and "failed
+// only", each against the trace (the --json lines the page embeds); it
+// writes what it found on #summary.
 'use strict';
 {
   const summary = $('summary');
@@ -103,4 +105,103 @@
     summary.setAttribute(
         'data-filter-ok', String(before - hidden === top[1].count && drawnMessages() === before ? 1 : 0));
   }
+
+  // Labels of expectations: one form, sign and what is expected, whole or
+  // shortened, never the line in the file; shortened, they keep their part
+  // that no other ends with, and tell apart any two that expect different
+  // things.
+  {
+    const signOf = (e) => (e.held ? '\u2713 ' : '\u2717 ');
+    // What a label shows of its expectation's name in the JSON line.
+    const partOf = (label, e) =>
+        label.startsWith(signOf(e)) && TRACE[e.i].name.includes(label.slice(2).replace(/^\u2026|\u2026$/g, ''));
+    let ok = true;
+    const shortForms = expects.map((x) => {
+      const short = signOf({held: x.e.held}) + (x.distinctFrom > 0 ? '\u2026' + x.text.slice(x.distinctFrom) : x.text);
+      if (expectationLabel(x, measure(short, '600') + 1) !== short) ok = false;
+      if (!partOf(short, Object.assign({i: x.i}, x.e))) ok = false;
+      return short;
+    });
+    expects.forEach((x, n) => expects.forEach((y, k) => {
+      if (k > n && x.text !== y.text && shortForms[n] === shortForms[k]) ok = false;
+    }));
+    const drawn = all('.m-exp .mark-label');
+    for (const el of drawn) {
+      const x = model.exps[+el.closest('[data-x]').getAttribute('data-x')];
+      if (!partOf(el.textContent, Object.assign({i: x.i}, x.e))) ok = false;
+    }
+    summary.setAttribute('data-labels', drawn.length + ' drawn, ' + shortForms.length + ' shortened');
+    summary.setAttribute('data-labels-ok', String(ok ? 1 : 0));
+  }
+
+  // Bands: each reaches across all lanes, from under the expectations to the
+  // last lane.
+  {
+    const bands = all('rect.band');
+    const full = bands.filter(
+        (r) => +r.getAttribute('y') === model.bandH &&
+            +r.getAttribute('y') + +r.getAttribute('height') === model.height - 6);
+    summary.setAttribute('data-bands', bands.length + ' ' + full.length);
+    summary.setAttribute('data-reload-bands', String(all('.m-step.reload rect.band').length));
+  }
+
+  // What the drawing shows, summed marks counted with their members.
+  const counted = (selector) =>
+      all(selector).reduce((n, el) => n + (el.hasAttribute('data-count') ? +el.getAttribute('data-count') : 1), 0);
+  const effectsDrawn = () => counted('.m-prop,.m-meta,.m-door,.m-fx,.m-fx-group');
+  const redraw = () => {
+    buildModel();
+    fit();
+    render();
+  };
+  const before = {by: fold.by, opened: new Set(fold.opened), failedOnly: shown.failedOnly};
+
+  // Folded by name and by archetype: every lane in exactly one row, the
+  // messages and effects all drawn, summed where they share a row; with all
+  // groups opened, a row per lane again.
+  for (const by of ['prefix', 'archetype']) {
+    fold.by = by;
+    fold.opened.clear();
+    shown.failedOnly = false;
+    redraw();
+    const lanes = laneIds.filter(laneShown);
+    const inRows = model.rows.flatMap((r) => r.ids);
+    const once = inRows.length === lanes.length && new Set(inRows).size === lanes.length;
+    const groups = model.rows.filter((r) => r.group).length;
+    const result = [
+      model.rows.length, groups, counted('.m-msg') + counted('.m-engine'), effectsDrawn(), $('summary').dataset.drawing
+    ];
+    // Opened all the way down.
+    for (let more = true; more;) {
+      more = false;
+      for (const r of model.rows)
+        if (r.group && !r.header) {
+          fold.opened.add(r.key);
+          more = true;
+        }
+      if (more) buildModel();
+    }
+    const opened = model.rows.filter((r) => !r.header).length === lanes.length;
+    summary.setAttribute('data-fold-' + by, result.join(' '));
+    summary.setAttribute('data-fold-' + by + '-ok', String(once && opened ? 1 : 0));
+  }
+
+  // Failed only: the failed expectations, and the lanes of what they name.
+  {
+    fold.by = 'none';
+    fold.opened.clear();
+    const box = $('failed-only');
+    box.checked = true;
+    box.dispatchEvent(new Event('change'));
+    summary.setAttribute('data-failed-only', all('.m-exp.held').length + ',' + all('.m-exp.failed').length);
+    summary.setAttribute('data-failed-lanes', all('.lane-label .lane-name').map((el) => el.textContent).join(','));
+    box.checked = false;
+    box.dispatchEvent(new Event('change'));
+  }
+
+  fold.by = before.by;
+  fold.opened = before.opened;
+  shown.failedOnly = before.failedOnly;
+  $('failed-only').checked = before.failedOnly;
+  redraw();
 }

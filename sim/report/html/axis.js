@@ -5,6 +5,7 @@
 
 const LABEL_W = 210;  // the lanes' names
 const LANE_H = 40;    // a lane without timers
+const HEADER_H = 22;  // the header of an opened group
 const LIFE_Y = 18;    // the lane's line, from its top
 const TIMER_Y = 29;   // the first row of timer bars
 const TIMER_ROW = 7;
@@ -17,16 +18,20 @@ let model = null;        // what the filters leave, laid out on the axis
 const plot = $('plot');  // the lanes and their marks
 const axis = $('axis');  // the time axis above them
 
-// Builds what the filters leave: the visible marks and bundles, each with
-// its moment and its place in it, the lanes, timer rows and expectation rows.
+// Builds what the filters leave: the rows of lanes (folded or not), the
+// visible marks and bundles, each with its moment and its place in it, timer
+// rows and expectation rows.
 function buildModel() {
-  const {items: vis, bundles} = gatherBundles(marks.filter(visibleMark));
-  const lanes = laneIds.filter((id) => shown.objects.has(id));
-  const laneIndex = new Map(lanes.map((id, n) => [id, n]));
+  const rows = foldRows(laneIds.filter(laneShown));
+  const laneIndex = new Map();  // lane -> the row it is drawn in
+  rows.forEach((r, n) => {
+    for (const id of r.ids) laneIndex.set(id, n);
+  });
+  const {items: vis, bundles} = gatherBundles(marks.filter(visibleMark), laneIndex, rows);
   // Moments: the distinct times of visible marks and of expectations.
   const times = new Map();
   for (const m of vis) times.set(m.t, (times.get(m.t) || 0) + 1);
-  const exps = shown.kinds.has('expectations') ? expects : [];
+  const exps = !shown.kinds.has('expectations') ? [] : shown.failedOnly ? expects.filter((x) => !x.e.held) : expects;
   for (const t of [0, runEnd])
     if (!times.has(t)) times.set(t, 0);
   for (const x of exps)
@@ -55,19 +60,37 @@ function buildModel() {
       member.seq = m.seq;
     }
   }
-  // Timer rows per lane, packed by time.
-  const visTimers = timers.filter((tm) => visibleMark(tm.start));
-  const rowsOfLane = new Map();
-  for (const tm of visTimers) {
-    const rows = rowsOfLane.get(tm.lane) || [];
-    let r = rows.findIndex((end) => end <= tm.start.t);
-    if (r < 0) {
-      r = rows.length;
-      rows.push(0);
+  // Timer bars per row, packed by time; in a folded group, timers that run
+  // alike (scheduled, and ended the same way, at the same moments) are one
+  // bar with their count.
+  const visTimers = [];
+  const alike = new Map();
+  for (const tm of timers) {
+    if (!visibleMark(tm.start)) continue;
+    tm.count = 1;
+    const row = laneIndex.get(tm.lane);
+    if (rows[row].group) {
+      const key = row + '|' + tm.start.t + '|' + tm.end + '|' + tm.how;
+      if (alike.has(key)) {
+        alike.get(key).count++;
+        continue;
+      }
+      alike.set(key, tm);
     }
-    rows[r] = tm.end;
+    visTimers.push(tm);
+  }
+  const barsOfRow = new Map();
+  for (const tm of visTimers) {
+    const row = laneIndex.get(tm.lane);
+    const bars = barsOfRow.get(row) || [];
+    let r = bars.findIndex((end) => end <= tm.start.t);
+    if (r < 0) {
+      r = bars.length;
+      bars.push(0);
+    }
+    bars[r] = tm.end;
     tm.row = r;
-    rowsOfLane.set(tm.lane, rows);
+    barsOfRow.set(row, bars);
   }
   // Expectation rows, packed by time.
   const expRows = [];
@@ -82,13 +105,14 @@ function buildModel() {
   }
   const bandH = exps.length > 0 ? 22 + expRows.length * EXP_ROW : 0;
   let y = bandH;
-  const laneBoxes = lanes.map((id) => {
-    const rows = (rowsOfLane.get(id) || []).length;
-    const box = {id, y, h: LANE_H + Math.max(0, rows - 1) * TIMER_ROW + (rows > 0 ? 4 : 0)};
-    y += box.h;
+  const laneBoxes = rows.map((r, n) => {
+    const bars = (barsOfRow.get(n) || []).length;
+    const h = r.header ? HEADER_H : LANE_H + Math.max(0, bars - 1) * TIMER_ROW + (bars > 0 ? 4 : 0);
+    const box = {row: r, y, h};
+    y += h;
     return box;
   });
-  model = {vis, bundles, lanes, laneIndex, laneBoxes, moments, uEnd: u, visTimers, exps, bandH, height: y + 6};
+  model = {vis, bundles, rows, laneIndex, laneBoxes, moments, uEnd: u, visTimers, exps, bandH, height: y + 6};
 }
 
 function uOfTime(t, edge) {

@@ -5,9 +5,25 @@ const shown = {
   objects: new Set(laneIds),
   messages: new Set(messageNames.keys()),
   kinds: new Set(groupsPresent),
+  failedOnly: false,  // only the failed expectations and the lanes of what they name
 };
-const visibleMark = (m) => shown.kinds.has(m.group) && (m.group !== 'messages' || shown.messages.has(m.key)) &&
-    m.lanes.every((id) => shown.objects.has(id));
+// The engine and the objects that failed expectations name; null when they
+// name none (a debug line, an effect anywhere), which leaves every lane.
+const failedLanes = (() => {
+  const byName = new Map();
+  for (const id of laneIds)
+    if (id !== 0 && names.has(id)) byName.set(names.get(id).toLowerCase(), id);
+  const ids = new Set([0]);
+  for (const x of expects) {
+    if (x.e.held) continue;
+    for (const word of x.e.name.toLowerCase().split(/[\s",]+/))
+      if (byName.has(word)) ids.add(byName.get(word));
+  }
+  return ids.size > 1 ? ids : null;
+})();
+const laneShown = (id) => shown.objects.has(id) && (!shown.failedOnly || !failedLanes || failedLanes.has(id));
+const visibleMark = (m) =>
+    shown.kinds.has(m.group) && (m.group !== 'messages' || shown.messages.has(m.key)) && m.lanes.every(laneShown);
 
 // Rebuilds the drawing for what the filters now leave, keeping the same
 // stretch of time in view when asked to.
@@ -76,6 +92,15 @@ function fillFilters() {
   kinds.innerHTML = '';
   for (const g of groupsPresent) kinds.append(checkbox(shown.kinds, g, GROUP_NAMES[g]));
 }
+// Greyed out where nothing failed, so that an empty band is never a puzzle.
+if (expects.every((x) => x.e.held)) {
+  $('failed-only').disabled = true;
+  $('failed-only').parentElement.title = 'every expectation held';
+}
+$('failed-only').addEventListener('change', (ev) => {
+  shown.failedOnly = ev.target.checked;
+  refilter(true);
+});
 {
   const allOf = {objects: () => laneIds, messages: () => Array.from(messageNames.keys()), kinds: () => groupsPresent};
   for (const button of document.querySelectorAll('[data-all],[data-none]')) {

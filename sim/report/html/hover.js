@@ -59,7 +59,9 @@ function expectationTip(n) {
 function bundleTip(n) {
   const g = model.bundles[n];
   const shown = 30;
-  const what = g.bundle === 'engine' ? ' messages from the engine' : ' effects at ' + label(g.lanes[0]);
+  const what = g.bundle === 'engine' ? ' messages from the engine' :
+      g.bundle === 'messages' ? ' "' + g.e.name + '" from ' + rowLabel(g.e.from_id) + ' to ' + rowLabel(g.e.to_id) :
+                                ' effects at ' + rowLabel(g.lanes[0]);
   let s = when(g.t) + ' <span class="kind">' + g.members.length + what + '; click to show each</span>';
   for (const m of g.members.slice(0, shown)) s += '<div class="line">' + esc(m.e.text) + '</div>';
   if (g.members.length > shown) s += '<div class="kind">and ' + (g.members.length - shown) + ' more</div>';
@@ -74,7 +76,7 @@ function densityTip(n) {
   const t0 = timeOfU(view.u0 + (k.b * BUCKET) / view.k);
   const t1 = timeOfU(view.u0 + ((k.b + 1) * BUCKET) / view.k);
   let s = '<span class="when">' + esc(fmt(Math.round(t0))) + '..' + esc(fmt(Math.round(t1))) + '</span> ' +
-      '<span class="kind">' + k.n + ' marks at ' + esc(label(k.lane)) + '</span><table>';
+      '<span class="kind">' + k.n + ' marks at ' + esc(rowLabel(k.lane)) + '</span><table>';
   const list = Array.from(k.names.entries()).sort((a, b) => b[1] - a[1]).slice(0, 8);
   for (const [what, count] of list) s += row(what, '\u00d7' + count);
   return s + '</table>';

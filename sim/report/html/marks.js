@@ -37,7 +37,7 @@ function markText(e) {
     case 'particles':
       return 'particles ' + e.name;
     case 'step':
-      return e.name;
+      return e.name === 'save_reload' ? 'save and reload' : e.name;
     case 'debug':
       return e.name;
     case 'problem':
@@ -121,7 +121,8 @@ class LabelPacker {
 }
 // How high and low a mark reaches, for the labels that might run into it.
 function extentOf(m) {
-  if (m.bundle) {
+  if (m.bundle === 'engine' || isReload(m)) return [-Infinity, Infinity];  // a band, labelled along it
+  if (m.bundle && m.bundle !== 'messages') {
     const y = laneY(m.lanes[0]);
     return [y - 8, y + 8];
   }
@@ -140,14 +141,18 @@ function labelSvg(x, y, text, anchorEnd) {
       '>' + esc(text) + '</text>';
 }
 
+// A message, or the messages of one name between two rows of folded lanes
+// at one moment, summed into one arrow with their count.
 function drawMessage(m, x, out, labels) {
   const e = m.e;
   const engine = e.from_id === 0;
   const yT = laneY(e.to_id);
-  const cls = 'm-msg' + (engine ? ' engine' : '');
-  let s = '<g class="' + cls + '" data-i="' + m.i + '">';
-  const text = messageText(e);
-  if (e.from_id === e.to_id) {
+  const summed = m.bundle === 'messages';
+  const cls = 'm-msg' + (engine ? ' engine' : '') + (summed ? ' summed' : '');
+  let s = '<g class="' + cls + '" ' +
+      (summed ? 'data-g="' + m.n + '" data-count="' + m.members.length + '"' : 'data-i="' + m.i + '"') + '>';
+  const text = summed ? e.name + ' \u00d7' + m.members.length : messageText(e);
+  if (model.laneIndex.get(e.from_id) === model.laneIndex.get(e.to_id)) {
     const d = 'M' + num(x) + ',' + num(yT) + ' c 10,-14 22,-2 6,2';
     s += '<path class="loop" d="' + d + '"/><path class="hit" d="' + d + '"/>';
     s += labels.label(e.to_id, 'a', x + 12, yT - 6, text);
@@ -232,28 +237,57 @@ function drawPointMark(m, x, out, labels) {
       '" r="7"/>' + labelPart + '</g>');
 }
 
-// A bundle: the engine's messages of one moment as one grey mark on the
-// engine's lane, or a lane's effects of one moment as one mark with their
-// count; labelled with what they hold.
+// A lane's effects of one moment as one mark with their count, labelled
+// with what they hold, alike ones once with their count ("+FrobInert ×4"
+// on a folded group).
 function drawBundle(g, x, out, labels) {
   const y = laneY(g.lanes[0]);
   const count = g.members.length;
+  const texts = new Map();
+  for (const m of g.members) texts.set(markText(m.e), (texts.get(markText(m.e)) || 0) + 1);
+  const text = Array.from(texts, ([what, n]) => (n > 1 ? what + ' \u00d7' + n : what)).join(', ');
+  out.push(
+      '<g class="m-fx-group" data-g="' + g.n + '" data-count="' + count + '"><circle cx="' + num(x) + '" cy="' +
+      num(y) + '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' +
+      count + '</text><circle class="hit" cx="' + num(x) + '" cy="' + num(y) + '" r="8"/>' +
+      labels.label(g.lanes[0], 'a', x + 9, y - 6, text) + '</g>');
+}
+
+// What changes every script's state is a band across all lanes: the
+// engine's "BeginScript" and "Sim" of one moment (one bundle, labelled with
+// how many of each), and a save and reload.
+const isReload = (m) => !m.bundle && m.e.kind === 'step' && m.e.name === 'save_reload';
+// bands: {marks, lastLabelX}, the bands of this drawing.
+function drawBand(m, x, bands) {
+  const top = model.bandH;
+  const height = model.height - 6 - top;
   let s;
   let text;
-  if (g.bundle === 'engine') {
-    const byName = new Map();
-    for (const m of g.members) byName.set(m.e.name, (byName.get(m.e.name) || 0) + 1);
-    text = Array.from(byName, ([name, n]) => name + ' \u00d7' + n).join(', ');
-    s = '<g class="m-engine" data-g="' + g.n + '" data-count="' + count + '"><rect x="' + num(x - 6) + '" y="' +
-        num(y - 6) + '" width="12" height="12" rx="3"/><path d="M' + num(x - 3) + ',' + num(y - 2) + ' l3,5 l3,-5"/>';
+  if (isReload(m)) {
+    text = markText(m.e);
+    s = '<g class="m-step reload band" data-i="' + m.i + '">';
   } else {
-    text = g.members.map((m) => markText(m.e)).join(', ');
-    s = '<g class="m-fx-group" data-g="' + g.n + '" data-count="' + count + '"><circle cx="' + num(x) + '" cy="' +
-        num(y) + '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' +
-        count + '</text>';
+    const byName = new Map();
+    for (const member of m.members) {
+      const name = member.e.name === 'Sim' ? (member.e.starting ? 'Sim start' : 'Sim stop') : member.e.name;
+      byName.set(name, (byName.get(name) || 0) + 1);
+    }
+    text = Array.from(byName, ([name, n]) => name + ' \u00d7' + n).join(', ');
+    s = '<g class="m-engine" data-g="' + m.n + '" data-count="' + m.members.length + '">';
   }
-  s += '<circle class="hit" cx="' + num(x) + '" cy="' + num(y) + '" r="8"/>';
-  out.push(s + labels.label(g.lanes[0], 'a', x + 9, y - 6, text) + '</g>');
+  // Labelled along the band, downwards from under the engine's lane, where
+  // the moment's slot keeps other marks away; not where the last band's
+  // label stands too close.
+  const from = model.laneBoxes.length > 1 ? model.laneBoxes[1].y + 6 : top + 6;
+  const room = model.height - 12 - from;
+  const shown = room > 40 && x - bands.lastLabelX >= 12 ? fitText(text, room, 'normal', 3) : '';
+  if (shown) bands.lastLabelX = x;
+  s += '<rect class="band" x="' + num(x - 5) + '" y="' + top + '" width="10" height="' + height + '"/>';
+  if (shown) {
+    s += '<text class="mark-label band-label" transform="translate(' + num(x - 3.5) + ',' + num(from) +
+        ') rotate(90)">' + esc(shown) + '</text>';
+  }
+  bands.marks.push(s + '</g>');
 }
 
 function drawTimer(tm, n, out) {
@@ -277,6 +311,8 @@ function drawTimer(tm, n, out) {
     s += '<line class="fire" x1="' + num(fx) + '" y1="' + num(y - 4) + '" x2="' + num(fx) + '" y2="' + num(y + 4) +
         '"/>';
   }
+  if (tm.count > 1)
+    s += '<text class="timer-count" x="' + num(x0 + 3) + '" y="' + num(y - 3) + '">\u00d7' + tm.count + '</text>';
   if (tm.how === 'cancelled') {
     s += '</g><g class="m-cancel" data-i="' + tm.cancel.i + '"><path d="M' + num(x1 - 3.5) + ',' + num(y - 3.5) +
         ' l7,7 m0,-7 l-7,7"/><circle class="hit" cx="' + num(x1) + '" cy="' + num(y) + '" r="5"/>';
@@ -308,10 +344,48 @@ function expectedText(e) {
   return e.name.endsWith(timing) && e.name.length > timing.length ? e.name.slice(0, -timing.length) : e.name;
 }
 
+// A label cut short keeps what tells it apart from the others: where its
+// text leaves the most alike of theirs, from the word before the first
+// that differs ('"TurnOn" from LaserGridHub to LaserGridNorth' keeps "to
+// LaserGridNorth"). 0 where they part early.
+for (const x of expects) x.text = expectedText(x.e);
+{
+  const sorted = expects.slice().sort((a, b) => (a.text < b.text ? -1 : a.text > b.text ? 1 : 0));
+  const common = (a, b) => {
+    let c = 0;
+    while (c < a.length && c < b.length && a[c] === b[c]) c++;
+    return c;
+  };
+  sorted.forEach((x, k) => {
+    let shared = 0;
+    for (const other of [sorted[k - 1], sorted[k + 1]])
+      if (other && other.text !== x.text) shared = Math.max(shared, common(x.text, other.text));
+    const differing = x.text.lastIndexOf(' ', shared - 1) + 1;
+    const before = differing >= 2 ? x.text.lastIndexOf(' ', differing - 2) + 1 : 0;
+    x.distinctFrom = before >= 12 ? before : 0;
+  });
+  // A part that another ends with too tells nothing apart: those keep their start.
+  for (const x of expects) {
+    const part = x.text.slice(x.distinctFrom);
+    if (x.distinctFrom > 0 && expects.some((y) => y.text !== x.text && y.text.endsWith(part))) x.distinctFrom = 0;
+  }
+}
+// An expectation's label in room px: its sign and what it expects, whole
+// where that fits, else from its distinct part on, cut short at the end
+// too where need be; '' where not even a few letters fit.
+function expectationLabel(x, room) {
+  const sign = x.e.held ? '\u2713 ' : '\u2717 ';
+  const whole = sign + x.text;
+  if (measure(whole, '600') <= room) return whole;
+  const shortened = x.distinctFrom > 0 ? sign + '\u2026' + x.text.slice(x.distinctFrom) : whole;
+  const lead = x.distinctFrom > 0 ? sign.length + 1 : sign.length;
+  return fitText(shortened, room, '600', lead + 4);
+}
+
 // The expectations' band: each at its moment or over its window, labelled
-// with what it expects inside the box, or beside it where that fits before
-// its neighbours in the row; cut short, or only its line in the level file,
-// where the whole does not fit.
+// with what it expects inside the box (under the dashed line of one over the
+// whole run), or beside it where that fits before its neighbours in the
+// row; shortened where the whole does not fit.
 function drawExpectations(out) {
   const boxes = model.exps.map((x, n) => {
     const [x0, x1] = expectationSpan(x, 10);
@@ -331,28 +405,23 @@ function drawExpectations(out) {
       const y = 20 + x.row * EXP_ROW;
       const left = Math.max(b.x0, LABEL_W - EDGE);
       const right = Math.min(b.x1, view.width + EDGE);
-      const held = x.e.held;
-      const cls = 'm-exp ' + (held ? 'held' : 'failed') + (x.anytime ? ' anytime' : '');
+      const cls = 'm-exp ' + (x.e.held ? 'held' : 'failed') + (x.anytime ? ' anytime' : '');
       let s = '<g class="' + cls + '" data-x="' + b.n + '"><rect x="' + num(left) + '" y="' + num(y) + '" width="' +
           num(right - left) + '" height="' + (x.anytime ? 6 : 12) + '" rx="2"/>';
       const next = k + 1 < row.length ? row[k + 1].x0 : view.width;
       const visibleLeft = Math.max(left, LABEL_W + 2);
       const places = [
-        {room: x.anytime ? 0 : Math.min(right, view.width) - visibleLeft - 8, x: visibleLeft + 4},
-        {room: b.x1 >= LABEL_W ? Math.min(next, view.width) - b.x1 - 10 : 0, x: b.x1 + 4, after: true},
-        {room: b.x0 <= view.width ? b.x0 - used - 10 : 0, x: b.x0 - 4, before: true},
+        {room: Math.min(right, view.width) - visibleLeft - 8, x: visibleLeft + 4, y: y + (x.anytime ? 16 : 10)},
+        {room: b.x1 >= LABEL_W ? Math.min(next, view.width) - b.x1 - 10 : 0, x: b.x1 + 4, y: y + 10, after: true},
+        {room: b.x0 <= view.width ? b.x0 - used - 10 : 0, x: b.x0 - 4, y: y + 10, before: true},
       ];
-      const sign = held ? '\u2713 ' : '\u2717 ';
-      const what = sign + expectedText(x.e);
-      const whole = (text) => (room) => measure(text, '600') <= room ? text : '';
-      const texts = [
-        whole(what), (room) => fitText(what, room, '600', 14), whole(sign + 'line ' + x.e.line), whole(sign + x.e.line)
-      ];
+      const whole = expectationLabel(x, Infinity);
+      const texts = [(room) => (measure(whole, '600') <= room ? whole : ''), (room) => expectationLabel(x, room)];
       placing: for (const text of texts) {
         for (const place of places) {
           const shown = place.room > 0 ? text(place.room) : '';
           if (!shown) continue;
-          s += labelSvg(place.x, y + 10, shown, place.before);
+          s += labelSvg(place.x, place.y, shown, place.before);
           if (place.after) used = place.x + measure(shown, '600') + 6;
           break placing;
         }
@@ -363,12 +432,28 @@ function drawExpectations(out) {
   }
 }
 
+// A row's name at the left: an object's, with its id, kind and scripts;
+// a folded group's, with how many it holds (click: open); an opened
+// group's header (click: fold).
 function laneLabel(b) {
-  const id = b.id;
-  const info = objectInfo.get(id);
+  const r = b.row;
   const y = b.y + LIFE_Y;
-  let s = '<g class="lane-label" data-lane="' + id + '"><text x="8" y="' + (y + 4) + '"><tspan class="lane-name">' +
-      esc(id === 0 ? 'engine' : names.get(id) || '#' + id) + '</tspan>' +
+  const indent = 8 + r.depth * 12;
+  if (r.group) {
+    const sign = r.header ? '\u25be ' : '\u25b8 ';
+    const baseline = r.header ? b.y + 15 : y + 4;
+    let s = '<g class="lane-label fold' + (r.header ? ' header' : '') + '" data-fold="' + esc(r.key) +
+        '"><rect class="fold-hit" x="0" y="' + b.y + '" width="' + LABEL_W + '" height="' + b.h + '"/><text x="' +
+        indent + '" y="' + baseline + '"><tspan class="lane-name">' + esc(sign + r.group.name) + '</tspan>' +
+        (r.header ? '<tspan class="lane-id" dx="6">' + esc(r.group.what) + '</tspan>' : '') + '</text>';
+    if (!r.header)
+      s += '<text class="lane-sub" x="' + (indent + 12) + '" y="' + (y + 16) + '">' + esc(r.group.what) + '</text>';
+    return s + '</g>';
+  }
+  const id = r.ids[0];
+  const info = objectInfo.get(id);
+  let s = '<g class="lane-label" data-lane="' + id + '"><text x="' + indent + '" y="' + (y + 4) +
+      '"><tspan class="lane-name">' + esc(id === 0 ? 'engine' : names.get(id) || '#' + id) + '</tspan>' +
       (id !== 0 && names.has(id) ? '<tspan class="lane-id" dx="6">#' + id + '</tspan>' : '') + '</text>';
   let sub = '';
   if (id === 0)
@@ -377,9 +462,9 @@ function laneLabel(b) {
     sub = 'not in the level';
   else if (info.kind !== 'object')
     sub = info.kind;
-  if (sub) s += '<text class="lane-sub" x="8" y="' + (y + 16) + '">' + esc(sub) + '</text>';
+  if (sub) s += '<text class="lane-sub" x="' + indent + '" y="' + (y + 16) + '">' + esc(sub) + '</text>';
   if (info && info.scripts.length > 0) {
-    let bx = 8;
+    let bx = indent;
     for (const script of info.scripts) {
       const w = measure(script, 'normal', 9.5) + 8;
       s += '<g class="script-badge"><rect x="' + num(bx) + '" y="' + (y + 7) + '" width="' + num(w) +
@@ -398,7 +483,7 @@ function drawDensity(lo, end, out) {
     const b = Math.floor((xOf(model.vis[j]) - LABEL_W) / BUCKET);
     for (const m of model.vis[j].members || [model.vis[j]]) {
       for (const lane of m.lanes) {
-        const key = lane + '|' + b;
+        const key = model.laneIndex.get(lane) + '|' + b;
         let k = buckets.get(key);
         if (!k) {
           k = {lane, b, n: 0, engine: 0, names: new Map()};

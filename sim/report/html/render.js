@@ -16,11 +16,14 @@ function render() {
 
   // lanes' backgrounds and lines
   model.laneBoxes.forEach((b, n) => {
+    const cls = b.row.header ? 'header' : (n % 2 ? 'b' : 'a') + (b.row.group ? ' group' : '');
     out.push(
-        '<rect class="lane-bg ' + (n % 2 ? 'b' : 'a') + '" x="0" y="' + b.y + '" width="' + view.width + '" height="' +
-        b.h + '"/>' +
-        '<line class="lifeline" x1="' + LABEL_W + '" y1="' + (b.y + LIFE_Y) + '" x2="' + view.width + '" y2="' +
-        (b.y + LIFE_Y) + '"/>');
+        '<rect class="lane-bg ' + cls + '" x="0" y="' + b.y + '" width="' + view.width + '" height="' + b.h + '"/>');
+    if (!b.row.header) {
+      out.push(
+          '<line class="lifeline" x1="' + LABEL_W + '" y1="' + (b.y + LIFE_Y) + '" x2="' + view.width + '" y2="' +
+          (b.y + LIFE_Y) + '"/>');
+    }
   });
   // the axis and its grid
   const ticks = axisTicks();
@@ -68,7 +71,9 @@ function render() {
   const inView = end - lo;
   const detail = inView <= DETAIL_LIMIT;
 
-  // timers first, under the marks
+  // bands across all lanes, then timers, under the marks
+  const bandsAt = out.length;
+  const bands = {marks: [], lastLabelX: -Infinity};
   let drawnTimers = 0;
   if (detail || model.visTimers.length <= DETAIL_LIMIT) {
     model.visTimers.forEach((tm, n) => {
@@ -90,7 +95,9 @@ function render() {
     for (let j = lo; j < end; j++) {
       const m = vis[j];
       labels.at = j - lo;
-      if (m.bundle)
+      if (m.bundle === 'engine' || isReload(m))
+        drawBand(m, xs[j - lo], bands);
+      else if (m.bundle === 'effects')
         drawBundle(m, xs[j - lo], out, labels);
       else if (m.e.kind === 'message')
         drawMessage(m, xs[j - lo], out, labels);
@@ -98,8 +105,11 @@ function render() {
         drawPointMark(m, xs[j - lo], out, labels);
     }
   } else {
+    for (let j = lo; j < end; j++)
+      if (vis[j].bundle === 'engine' || isReload(vis[j])) drawBand(vis[j], xOf(vis[j]), bands);
     hover.density = drawDensity(lo, end, out);
   }
+  out.splice(bandsAt, 0, ...bands.marks);
   const note = $('density-note');
   note.hidden = detail;
   if (!detail) {
@@ -147,7 +157,7 @@ function writeSummary(detail, drawnTimers, ms) {
     cancels: marks.filter((m) => m.e.kind === 'timer_cancelled').length,
     expectations: expects.length,
     failed: expects.filter((x) => !x.e.held).length,
-    lanes: model.lanes.length,
+    lanes: model.rows.length,
     mode: view.mode,
     drawing: detail ? 'marks' : 'density',
     'drawn-messages': count('.m-msg'),

@@ -120,7 +120,9 @@ $('zoom-fit').addEventListener('click', () => {
   schedule();
 });
 window.addEventListener('keydown', (ev) => {
-  if (ev.target instanceof HTMLInputElement || ev.ctrlKey || ev.metaKey || ev.altKey) return;
+  if (ev.target instanceof HTMLInputElement || ev.target instanceof HTMLSelectElement || ev.ctrlKey || ev.metaKey ||
+      ev.altKey)
+    return;
   const quarter = (view.width - LABEL_W) * 0.25;
   if (ev.key === '+' || ev.key === '=')
     zoomAt(2, middle());
