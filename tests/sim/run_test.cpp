@@ -468,11 +468,8 @@ to = "Pulse"
   EXPECT_LT(counted.events.back().t, 60000);
 }
 
-// Every run has a budget: one that would toll every millisecond for an hour
-// stops at the default, long before its end.
-TEST(RunTest, ARunStopsAtTheDefaultBudgetOfEngineCalls) {
-  const sim::RunResult result = RunToml(R"(
-until = "60min"
+// A relay that tolls itself every millisecond, from the start, without end.
+const std::string kTollingWithoutEnd = R"(
 [[object]]
 name = "Tolling"
 scripts = ["TrapRelayRepeat"]
@@ -485,7 +482,12 @@ to = "Tolling"
 at = "0s"
 send = "TurnOn"
 to = "Tolling"
-)");
+)";
+
+// Every run has a budget: one that would toll every millisecond for an hour
+// stops at the default, long before its end.
+TEST(RunTest, ARunStopsAtTheDefaultBudgetOfEngineCalls) {
+  const sim::RunResult result = RunToml("until = \"60min\"\n" + kTollingWithoutEnd);
   ASSERT_EQ(1U, result.faults.size());
   EXPECT_EQ(0U, result.faults.front().find("the run stopped: the module made more than " +
                                            std::to_string(sim::kEngineCallsByDefault) + " engine calls"));
@@ -496,20 +498,7 @@ to = "Tolling"
 // What a run that stopped did not reach is not known to hold: a "never"
 // about a time past the stop, and a state check after it.
 TEST(RunTest, ARunThatStoppedHoldsNothingItDidNotReach) {
-  const std::string toml = R"(
-until = "10min"
-[[object]]
-name = "Tolling"
-scripts = ["TrapRelayRepeat"]
-note = "repeat=2147483647;interval=1"
-[[link]]
-flavor = "ControlDevice"
-from = "Tolling"
-to = "Tolling"
-[[step]]
-at = "0s"
-send = "TurnOn"
-to = "Tolling"
+  const std::string toml = "until = \"10min\"\n" + kTollingWithoutEnd + R"(
 [[expect]]
 message = "TurnOff"
 to = "Tolling"
