@@ -9,7 +9,7 @@ constexpr char kLocked[] = "Locked";
 
 void Core::WriteProperty(ObjectId object, const std::string& property, std::optional<Value> value) {
   const bool lockProperty = EqualNoCase(property.c_str(), kLocked);
-  const bool wasLocked = lockProperty && IntegerOf(world.Property(object, property.c_str()).value_or(Value{})) != 0;
+  const bool wasLocked = lockProperty && world.Locked(object);
   if (value) {
     world.SetProperty(object, property.c_str(), *value);
   } else {
@@ -20,7 +20,7 @@ void Core::WriteProperty(ObjectId object, const std::string& property, std::opti
     return;
   }
   // A removed lock may leave the one the object inherits.
-  const bool isLocked = IntegerOf(world.Property(object, property.c_str()).value_or(Value{})) != 0;
+  const bool isLocked = world.Locked(object);
   if (isLocked != wasLocked) {
     Notify(object, isLocked ? "NowLocked" : "NowUnlocked");
   }

@@ -146,9 +146,7 @@ std::optional<Value> Engine::Property(ObjectId object, const std::string& proper
 }
 void Engine::SetDesignNote(ObjectId object, const std::string& note) { SetProperty(object, "DesignNote", note); }
 void Engine::SetLocked(ObjectId object, bool locked) { SetProperty(object, "Locked", locked ? 1 : 0); }
-bool Engine::IsLocked(ObjectId object) const {
-  return IntegerOf(core->world.Property(object, "Locked").value_or(Value{})) != 0;
-}
+bool Engine::IsLocked(ObjectId object) const { return core->world.Locked(object); }
 
 // --- quest variables ---
 

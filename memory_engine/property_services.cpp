@@ -32,7 +32,7 @@ std::int32_t COM_CALL PropertyService::HasProperty(ObjectId object, const char* 
 
 std::int32_t COM_CALL LockService::TestLocked(const ObjectId* object) {
   core.calls.Record("ILockSrv::TestLocked", {*object});
-  return IntegerOf(core.world.Property(*object, "Locked").value_or(Value{})) != 0 ? 1 : 0;
+  return core.world.Locked(*object) ? 1 : 0;
 }
 
 std::int32_t COM_CALL DoorService::ReadDoorState(ObjectId door) {

@@ -155,6 +155,11 @@ std::optional<Value> World::Property(ObjectId object, const char* property) cons
   return *value;
 }
 
+bool World::Locked(ObjectId object) const {
+  const Value* value = Inherited(object, "Locked", 0);
+  return value != nullptr && IntegerOf(*value) != 0;
+}
+
 std::int32_t World::DoorState(ObjectId door) const {
   const auto found = doorStates.find(door);
   return found != doorStates.end() ? found->second : 0;

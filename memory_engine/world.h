@@ -39,6 +39,8 @@ public:
   // The object's own value, else its metaproperties' in the order they were
   // attached, else its archetype's, nearest first, as properties inherit.
   std::optional<Value> Property(ObjectId object, const char* property) const;
+  // Whether its "Locked" property, its own or the one it inherits, is set.
+  bool Locked(ObjectId object) const;
   void SetProperty(ObjectId object, const char* property, Value value) {
     properties.Set(object, property, std::move(value));
   }

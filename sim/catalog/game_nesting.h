@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/stack_room.h"
+
 namespace sim {
 
 constexpr std::int32_t kGameStackBytes = 1024 * 1024;
-constexpr std::int32_t kModuleStackMargin = 256 * 1024;
+// As the module keeps it free on a stack of that size.
+constexpr std::int32_t kModuleStackMargin = static_cast<std::int32_t>(StackMargin(kGameStackBytes));
 constexpr std::int32_t kBytesPerNestedDelivery = 480;
 // Relays nested deeper than this are, by the estimate, refused in the game.
 constexpr std::int32_t kGameNestingEstimate = (kGameStackBytes - kModuleStackMargin) / kBytesPerNestedDelivery;
@@ -24,7 +27,8 @@ constexpr std::int32_t kGameNestingEstimate = (kGameStackBytes - kModuleStackMar
 // (...)", for a finding or a note.
 inline std::string GameNestingWords() {
   return "the game, by an estimate, refuses relays nested deeper than about " + std::to_string(kGameNestingEstimate) +
-         " (its main thread's stack of 1 MB, less the 256 KB the module keeps free, at the " +
+         " (its main thread's stack of " + std::to_string(kGameStackBytes >> 20) + " MB, less the " +
+         std::to_string(kModuleStackMargin >> 10) + " KB the module keeps free, at the " +
          std::to_string(kBytesPerNestedDelivery) +
          " bytes a nested delivery takes in the module and a small test engine; the " +
          "game engine's own frames make it fewer)";
