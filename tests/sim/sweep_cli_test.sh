@@ -124,6 +124,7 @@ sweep=$!
 read -r -a workers <<<"$(workers_of "$sweep")"
 kill -9 "$sweep"
 wait "$sweep" 2>/dev/null
+check "the killed sweep had its two workers" test "${#workers[@]}" -eq 2
 check "the workers of a killed sweep end with it" ended "${workers[@]}"
 kill -9 "${workers[@]}" 2>/dev/null
 

@@ -63,7 +63,9 @@ check "no valid file is refused by the scan before parsing" \
   test "$(grep -cE 'needs a name|is closed here with \}|starts no text|is never closed|is outside every text|follows a backslash' "$work/valid-lint.out")" -eq 0
 
 "$replay" "$suite/valid" "$suite/invalid" >"$work/replay.out" 2>&1
-check "the level-file target finds every position inside its file, and no fault" test $? -eq 0 || tail -5 "$work/replay.out"
+replayed=$?
+check "the level-file target finds every position inside its file, and no fault" test "$replayed" -eq 0
+[ "$replayed" -eq 0 ] || tail -5 "$work/replay.out"
 
 errors=$(grep -c ': error: ' "$work/invalid-lint.out")
 # The library's texts begin in capitals ("Error while parsing ..."), ours never.

@@ -116,8 +116,9 @@ static void check_quarter_margin(void) {
 }
 
 // A chain of 3000 on a stack of `size` at the top of an allocation of
-// `allocationSize`: refused with one line before the stack runs out, and
-// nothing below the stack's bottom is written.
+// `allocationSize`: refused with one line before the stack runs out, and,
+// where the stack is carved from a larger allocation, nothing below the
+// stack's bottom is written.
 static void check_deep_chain(const FirstRelay* relay, size_t allocationSize, size_t size, const char* label) {
   engine_reset();
   build_chain(relay, kChain);
@@ -132,7 +133,9 @@ static void check_deep_chain(const FirstRelay* relay, size_t allocationSize, siz
            "|TurnOn||||",
            relay->script, kChainStart + deliveries, kChainStart);
   check_str(report, line, "%s: the debug line", label);
-  check_true(hand_stack_below_untouched(&stack), "%s: nothing written below the stack", label);
+  if (allocationSize > size) {
+    check_true(hand_stack_below_untouched(&stack), "%s: nothing written below the stack", label);
+  }
   printf(
       "note: %s: delivery %d of the chain refused, each nested one of %lu bytes of stack, the host's frames and "
       "the module's\n",
