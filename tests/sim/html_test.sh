@@ -229,6 +229,19 @@ by-name|fold=prefix|4
 wings|fold=prefix&open=Wing|20
 by-archetype|fold=archetype|6
 TREE
+# Without a fold in its address, the tree, of more lanes than a page shows
+# unfolded, opens as #fold=prefix does; #fold=none opens it a lane per
+# object, as many as the JSON names, drawn as density.
+tree_lanes=$(grep -v '"kind":"\(expect\|pending_timer\|result\)"' "$work/tree.json" |
+  grep -o '"\(from\|to\)_id":-\{0,1\}[0-9]*' | sed 's/.*://' | sort -u | wc -l | tr -d ' ')
+while IFS='|' read -r fragment rows drawing; do
+  dump "$work/tree.html" "$fragment" >"$work/tree-opened.dom"
+  same "tree, ${fragment:-opened as it is}: lanes, drawn as" "$rows $drawing" \
+    "$(summary lanes "$work/tree-opened.dom") $(summary drawing "$work/tree-opened.dom")"
+done <<OPENED
+|$(summary lanes "$work/tree-by-name.dom")|marks
+fold=none|$tree_lanes|density
+OPENED
 check "tree: the opened group of wings says how many lanes it holds" \
   grep -qF '<tspan class="lane-name">▾ Wing…</tspan><tspan class="lane-id" dx="6">4,368 lanes</tspan>' "$work/tree-wings.dom"
 check "tree: ... and each wing folded says so too" \

@@ -39,21 +39,27 @@ function fillHeader() {
 // Drawn at once, so that the loaded page holds its marks.
 // The address may choose the view: #axis=linear&from=1000&to=5000 (ms),
 // fold=prefix or fold=archetype with open=Wing,Wing3 (the groups shown
-// opened), failed (only what failed).
+// opened), fold=none, failed (only what failed). Unless it says, a level of
+// more lanes than FOLD_FROM opens folded by name: unfolded, so many lanes
+// would show only density stripes, far taller than any window.
+const FOLD_FROM = 200;
 const params = new URLSearchParams(location.hash.slice(1));
 if (params.get('axis') === 'linear') {
   view.mode = 'linear';
   document.querySelector('input[name="axis"][value="linear"]').checked = true;
 }
-if (params.get('fold') === 'prefix' || params.get('fold') === 'archetype') {
-  fold.by = params.get('fold');
-  $('fold-by').value = fold.by;
-  for (const name of (params.get('open') || '').split(',').filter(Boolean))
-    fold.opened.add((fold.by === 'prefix' ? 'p:' : 'a:') + name.toLowerCase());
-}
 if (params.has('failed')) {
   shown.failedOnly = true;
   $('failed-only').checked = true;
+}
+{
+  const by = params.get('fold') || (laneIds.filter(laneShown).length > FOLD_FROM ? 'prefix' : 'none');
+  if (by === 'prefix' || by === 'archetype') {
+    fold.by = by;
+    $('fold-by').value = by;
+    for (const name of (params.get('open') || '').split(',').filter(Boolean))
+      fold.opened.add((by === 'prefix' ? 'p:' : 'a:') + name.toLowerCase());
+  }
 }
 fillHeader();
 fillFilters();
