@@ -7,7 +7,7 @@
 # one bar per timer, one cross per cancelled timer, one green or red mark per
 # expectation, a lane for every object that sends or receives a message, a
 # band across all lanes per "Sim" and save and reload; folded by name or by
-# archetype, the same messages and effects summed into fewer lanes; "failed
+# archetype, the same messages, effects and links summed into fewer lanes; "failed
 # only" leaves the failed expectations. A level whose expectation fails shows
 # it red, with the text output's account; expectations' labels are one form
 # and keep apart what differs.
@@ -132,9 +132,13 @@ for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   same "$name: failed only: no expectation that held, every one that failed" "0,$(expect_count false "$json")" \
     "$(summary failed-only "$dom")"
   for by in prefix archetype; do
-    read -r rows groups messages effects drawing <<<"$(summary fold-$by "$dom")"
+    read -r rows groups messages effects links drawing <<<"$(summary fold-$by "$dom")"
     same "$name: folded by $by into $rows lanes ($groups groups): messages, summed" "$(kind_count message "$json")" "$messages"
     same "$name: folded by $by: effects, summed" "$(effect_count "$json")" "$effects"
+    same "$name: folded by $by: links made and destroyed, summed" \
+      "$(($(kind_count link_created "$json") + $(kind_count link_destroyed "$json")))" "$links"
+    same "$name: folded by $by: a link mark per kind, flavor, moment and two rows" \
+      "$(summary fold-$by-links-expected "$dom")" "$(summary fold-$by-links "$dom")"
     check "$name: folded by $by: every lane in one row, a row per lane when all are opened, drawn as $drawing" \
       test "$(summary fold-$by-ok "$dom")" = 1 -a "$drawing" = marks
   done
@@ -193,9 +197,13 @@ while IFS='|' read -r by counts; do
   same "museum: folded by $by, lanes and groups" "$counts" \
     "$(summary "fold-$by" "$work/museum.dom" | cut -d' ' -f1-2)"
 done <<'FOLDS'
-prefix|9 6
-archetype|16 4
+prefix|10 7
+archetype|18 5
 FOLDS
+for by in prefix archetype; do
+  same "museum: folded by $by, a click opens the daggers' summed links, Escape sums them again" 1 \
+    "$(summary "fold-$by-links-open" "$work/museum.dom")"
+done
 same "museum: failed only, the lanes" "engine,VaultAlarm,VaultSiren" "$(summary failed-lanes "$work/museum.dom")"
 check "museum: failed only can be chosen where something failed" grep -qF '<input type="checkbox" id="failed-only">' "$work/museum.dom"
 check "vault: ... and not where everything held" grep -qF '<input type="checkbox" id="failed-only" disabled="">' "$work/vault.dom"
@@ -204,6 +212,8 @@ check "museum: an opened group has a header that folds it" \
   grep -qF '<tspan class="lane-name">▾ EastWing…</tspan><tspan class="lane-id" dx="6">5 lanes</tspan>' "$work/museum-folded.dom"
 check "museum: a group within it is folded, with its count" \
   grep -qF '<tspan class="lane-name">▸ EastWingCase…</tspan></text><text class="lane-sub" x="32" y="' "$work/museum-folded.dom"
+check "museum, folded: hovering each of the $(summary hover-checked "$work/museum-folded.dom") marks, the summed ones too, shows its details" \
+  test "$(summary hover-checked "$work/museum-folded.dom")" = "$(summary hover-ok "$work/museum-folded.dom")"
 # Effects of one moment on one row, summed: the east cases' at 0s, 1.5s and
 # 3s, the west wing's at 0s, 2s and 3.5s (its door's among them), the sword's
 # at 3.5s and 3.8s.

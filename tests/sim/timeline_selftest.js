@@ -57,6 +57,27 @@
     summary.setAttribute('data-open-ok', String(opened && folded ? 1 : 0));
   }
 
+  // Folded, a click opens summed links into their members too, Escape sums
+  // them again. (Before the drag below, after which d3 keeps the next click.)
+  {
+    const was = {by: fold.by, opened: new Set(fold.opened)};
+    for (const by of ['prefix', 'archetype']) {
+      fold.by = by;
+      fold.opened.clear();
+      refilter(false);
+      const summedLink = plot.querySelector('.m-link.summed');
+      if (!summedLink) continue;
+      const links = all('.m-link').length;
+      summedLink.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+      const opened = all('.m-link').length === links - 1 + +summedLink.getAttribute('data-count');
+      window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));
+      summary.setAttribute('data-fold-' + by + '-links-open', String(opened && all('.m-link').length === links ? 1 : 0));
+    }
+    fold.by = was.by;
+    fold.opened = was.opened;
+    refilter(false);
+  }
+
   // Gestures reach the view through d3-zoom: a wheel turn zooms, shift+wheel
   // and a drag pan.
   {
@@ -149,6 +170,34 @@
   const counted = (selector) =>
       all(selector).reduce((n, el) => n + (el.hasAttribute('data-count') ? +el.getAttribute('data-count') : 1), 0);
   const effectsDrawn = () => counted('.m-prop,.m-meta,.m-door,.m-fx,.m-fx-group');
+  // Link marks as the trace's link lines make them in the current rows: one
+  // per line between rows of single lanes, else one per kind, flavor, moment
+  // and pair of rows; "N marks, summed A,B..." with the counts of those of
+  // two or more, drawn and expected.
+  const linkMarks = () => {
+    const written = (n, counts) => {
+      const summed = counts.filter((c) => c > 1).sort((a, b) => a - b).join(',');
+      return n + ' marks' + (summed ? ', summed ' + summed : '');
+    };
+    const drawn = all('.m-link');
+    const sums = new Map();
+    let alone = 0;
+    for (const e of TRACE) {
+      if (e.kind !== 'link_created' && e.kind !== 'link_destroyed') continue;
+      const from = model.laneIndex.get(e.from_id);
+      const to = model.laneIndex.get(e.to_id);
+      if (!model.rows[from].group && !model.rows[to].group) {
+        alone++;
+        continue;
+      }
+      const key = [e.kind, e.name.toLowerCase(), e.t, from, to].join('|');
+      sums.set(key, (sums.get(key) || 0) + 1);
+    }
+    return {
+      drawn: written(drawn.length, drawn.map((el) => +(el.getAttribute('data-count') || 1))),
+      expected: written(alone + sums.size, Array.from(sums.values())),
+    };
+  };
   const redraw = () => {
     buildModel();
     fit();
@@ -157,8 +206,8 @@
   const before = {by: fold.by, opened: new Set(fold.opened), failedOnly: shown.failedOnly};
 
   // Folded by name and by archetype: every lane in exactly one row, the
-  // messages and effects all drawn, summed where they share a row; with all
-  // groups opened, a row per lane again.
+  // messages, effects and links all drawn, summed where they share a row;
+  // with all groups opened, a row per lane again.
   for (const by of ['prefix', 'archetype']) {
     fold.by = by;
     fold.opened.clear();
@@ -169,8 +218,12 @@
     const once = inRows.length === lanes.length && new Set(inRows).size === lanes.length;
     const groups = model.rows.filter((r) => r.group).length;
     const result = [
-      model.rows.length, groups, counted('.m-msg') + counted('.m-engine'), effectsDrawn(), $('summary').dataset.drawing
+      model.rows.length, groups, counted('.m-msg') + counted('.m-engine'), effectsDrawn(), counted('.m-link'),
+      $('summary').dataset.drawing
     ];
+    const links = linkMarks();
+    summary.setAttribute('data-fold-' + by + '-links', links.drawn);
+    summary.setAttribute('data-fold-' + by + '-links-expected', links.expected);
     // Opened all the way down.
     for (let more = true; more;) {
       more = false;

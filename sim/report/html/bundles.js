@@ -2,12 +2,13 @@
 // of one moment (at load, start and reload it sends them to every script, a
 // comb of arrows across every lane), several effects on one lane at one
 // moment, and, where lanes are folded into groups, the messages of one name
-// between the same two rows at one moment. Each bundle keeps its members for
-// the details; a click opens it into its members, Escape closes them all
-// again.
+// and the links of one flavor made or destroyed between the same two rows at
+// one moment. Each bundle keeps its members for the details; a click opens
+// it into its members, Escape closes them all again.
 
 const ENGINE_MESSAGES = new Set(['beginscript', 'sim']);
 const EFFECT_GROUPS = new Set(['properties', 'metaproperties', 'doors', 'sounds', 'effects']);
+const SUMMED = {message: 'messages', link_created: 'links', link_destroyed: 'links'};  // between folded rows
 const opened = new Set();  // keys of the bundles shown as their members
 
 // The bundle a mark goes into at its moment, with the bundle's key, or null.
@@ -16,13 +17,16 @@ function bundleOf(m, laneIndex, rows) {
   if (m.e.kind === 'message' && m.e.from_id === 0 && ENGINE_MESSAGES.has(m.key)) return ['engine', 'engine@' + m.t];
   if (EFFECT_GROUPS.has(m.group) && m.lanes.length === 1)
     return ['effects', 'effects|' + rowKey(m.lanes[0]) + '@' + m.t];
-  if (m.e.kind === 'message' && m.lanes.some((id) => rows[laneIndex.get(id)].group))
-    return ['messages', 'messages|' + rowKey(m.e.from_id) + '>' + rowKey(m.e.to_id) + '|' + m.key + '@' + m.t];
+  const summed = SUMMED[m.e.kind];
+  if (summed && m.lanes.some((id) => rows[laneIndex.get(id)].group)) {
+    const ends = rowKey(m.e.from_id) + '>' + rowKey(m.e.to_id);
+    return [summed, m.e.kind + '|' + ends + '|' + m.e.name.toLowerCase() + '@' + m.t];
+  }
   return null;
 }
 
 // The visible marks as they are drawn, in trace order: a bundle stands at
-// the place of its first member. An effect or message alone stays itself.
+// the place of its first member. An effect, message or link alone stays itself.
 function gatherBundles(vis, laneIndex, rows) {
   const items = [];
   const bundles = [];

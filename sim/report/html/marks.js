@@ -122,7 +122,7 @@ class LabelPacker {
 // How high and low a mark reaches, for the labels that might run into it.
 function extentOf(m) {
   if (m.bundle === 'engine' || isReload(m)) return [-Infinity, Infinity];  // a band, labelled along it
-  if (m.bundle && m.bundle !== 'messages') {
+  if (m.bundle === 'effects') {
     const y = laneY(m.lanes[0]);
     return [y - 8, y + 8];
   }
@@ -136,6 +136,13 @@ function extentOf(m) {
   const y = laneY(m.lanes[0]);
   return [y - 8, y + 8];
 }
+// What a mark's group refers to: the bundle it stands for, with its count,
+// or the trace line it draws.
+function markData(m) {
+  return m.bundle ? 'data-g="' + m.n + '" data-count="' + m.members.length + '"' : 'data-i="' + m.i + '"';
+}
+// A summed mark's text says how many it stands for.
+const countedText = (m, text) => (m.bundle ? text + ' \u00d7' + m.members.length : text);
 function labelSvg(x, y, text, anchorEnd) {
   return '<text class="mark-label" x="' + num(x) + '" y="' + num(y) + '"' + (anchorEnd ? ' text-anchor="end"' : '') +
       '>' + esc(text) + '</text>';
@@ -149,9 +156,8 @@ function drawMessage(m, x, out, labels) {
   const yT = laneY(e.to_id);
   const summed = m.bundle === 'messages';
   const cls = 'm-msg' + (engine ? ' engine' : '') + (summed ? ' summed' : '');
-  let s = '<g class="' + cls + '" ' +
-      (summed ? 'data-g="' + m.n + '" data-count="' + m.members.length + '"' : 'data-i="' + m.i + '"') + '>';
-  const text = summed ? e.name + ' \u00d7' + m.members.length : messageText(e);
+  let s = '<g class="' + cls + '" ' + markData(m) + '>';
+  const text = summed ? countedText(m, e.name) : messageText(e);
   if (model.laneIndex.get(e.from_id) === model.laneIndex.get(e.to_id)) {
     const d = 'M' + num(x) + ',' + num(yT) + ' c 10,-14 22,-2 6,2';
     s += '<path class="loop" d="' + d + '"/><path class="hit" d="' + d + '"/>';
@@ -183,14 +189,13 @@ function drawPointMark(m, x, out, labels) {
       const made = e.kind === 'link_created';
       const yF = laneY(e.from_id);
       const yT = laneY(e.to_id);
-      s = '<g class="m-link ' + (made ? 'made' : 'gone') + '" data-i="' + m.i + '">';
+      s = '<g class="m-link ' + (made ? 'made' : 'gone') + (m.bundle ? ' summed' : '') + '" ' + markData(m) + '>';
       if (yF !== yT)
         s += '<line class="tie" x1="' + num(x) + '" y1="' + num(yF) + '" x2="' + num(x) + '" y2="' + num(yT) + '"/>';
       s += '<circle cx="' + num(x) + '" cy="' + num(yF) + '" r="4"/>';
       if (yF !== yT) s += '<circle cx="' + num(x) + '" cy="' + num(yT) + '" r="4"/>';
       s += '<line class="hit" x1="' + num(x) + '" y1="' + num(yF) + '" x2="' + num(x) + '" y2="' + num(yT) + '"/>';
-      const text = markText(e);
-      s += labels.label(e.from_id, 'a', x + 6, yF - 5, text);
+      s += labels.label(e.from_id, 'a', x + 6, yF - 5, countedText(m, markText(e)));
       out.push(s + '</g>');
       return;
     }
@@ -247,7 +252,7 @@ function drawBundle(g, x, out, labels) {
   for (const m of g.members) texts.set(markText(m.e), (texts.get(markText(m.e)) || 0) + 1);
   const text = Array.from(texts, ([what, n]) => (n > 1 ? what + ' \u00d7' + n : what)).join(', ');
   out.push(
-      '<g class="m-fx-group" data-g="' + g.n + '" data-count="' + count + '"><circle cx="' + num(x) + '" cy="' +
+      '<g class="m-fx-group" ' + markData(g) + '><circle cx="' + num(x) + '" cy="' +
       num(y) + '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' +
       count + '</text><circle class="hit" cx="' + num(x) + '" cy="' + num(y) + '" r="8"/>' +
       labels.label(g.lanes[0], 'a', x + 9, y - 6, text) + '</g>');
@@ -273,7 +278,7 @@ function drawBand(m, x, bands) {
       byName.set(name, (byName.get(name) || 0) + 1);
     }
     text = Array.from(byName, ([name, n]) => name + ' \u00d7' + n).join(', ');
-    s = '<g class="m-engine" data-g="' + m.n + '" data-count="' + m.members.length + '">';
+    s = '<g class="m-engine" ' + markData(m) + '>';
   }
   // Labelled along the band, downwards from under the engine's lane, where
   // the moment's slot keeps other marks away; not where the last band's
