@@ -128,6 +128,9 @@ for level in "$examples"/*.toml "$(dirname "$0")"/pages/*.toml; do
   same "$name: bands of a save and reload" "$reloads" "$(summary reload-bands "$dom")"
   check "$name: expectations' labels are one form and keep apart what differs ($(summary labels "$dom"))" \
     test "$(summary labels-ok "$dom")" = 1
+  wrong=$(summary lane-labels-wrong "$dom")
+  check "$name: labels of marks cut short keep where they part from their neighbours ($(summary lane-labels "$dom"))${wrong:+; not: $wrong}" \
+    test -n "$(summary lane-labels "$dom")" -a -z "$wrong"
   check "$name: no label is only a line number" test "$(grep -c '>\(✓\|✗\) \(line \)\{0,1\}[0-9]*</text>' "$dom")" = 0
   same "$name: failed only: no expectation that held, every one that failed" "0,$(expect_count false "$json")" \
     "$(summary failed-only "$dom")"

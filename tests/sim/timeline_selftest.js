@@ -4,8 +4,8 @@
 // write past a minute), zooms and pans with the wheel
 // and a drag, opens a bundle of the engine's messages and folds it again,
 // checks that the axis ticks stand on moments where something happened, then
-// hides and shows the most frequent message name; checks the expectations'
-// labels, the bands across all lanes, folding lanes into groups and "failed
+// hides and shows the most frequent message name; checks the labels of
+// expectations and of marks on the lanes, the bands across all lanes, folding lanes into groups and "failed
 // only", each against the trace (the --json lines the page embeds); it
 // writes what it found on #summary.
 'use strict';
@@ -71,7 +71,8 @@
       summedLink.dispatchEvent(new MouseEvent('click', {bubbles: true}));
       const opened = all('.m-link').length === links - 1 + +summedLink.getAttribute('data-count');
       window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));
-      summary.setAttribute('data-fold-' + by + '-links-open', String(opened && all('.m-link').length === links ? 1 : 0));
+      summary.setAttribute(
+          'data-fold-' + by + '-links-open', String(opened && all('.m-link').length === links ? 1 : 0));
     }
     fold.by = was.by;
     fold.opened = was.opened;
@@ -153,6 +154,43 @@
     }
     summary.setAttribute('data-labels', drawn.length + ' drawn, ' + shortForms.length + ' shortened');
     summary.setAttribute('data-labels-ok', String(ok ? 1 : 0));
+  }
+
+  // Labels of marks on the lanes: each shows a part of its mark's text, from
+  // its start unless it begins with "…"; one cut short reaches past the
+  // start it shares with its neighbours (the nearest marks before and after
+  // it labelled on the same side of its row with another text), where it
+  // is not all the start of one of theirs.
+  {
+    const markOf = new Map(model.vis.map((m) => [m.i, m]));
+    const labelled = [];  // {row, text, el}, in drawing order
+    for (const el of all('[data-i],[data-g]')) {
+      const m = el.hasAttribute('data-g') ? model.bundles[+el.getAttribute('data-g')] :
+                                            markOf.get(+el.getAttribute('data-i'));
+      const want = m && labelOf(m);
+      if (want) labelled.push({row: model.laneIndex.get(want.lane) + want.side, text: want.text, el});
+    }
+    const neighbour = (k, step) => {
+      for (let j = k + step; j >= 0 && j < labelled.length; j += step)
+        if (labelled[j].row === labelled[k].row && labelled[j].text !== labelled[k].text) return labelled[j].text;
+      return null;
+    };
+    let cut = 0;
+    const wrong = [];
+    labelled.forEach((l, k) => {
+      const drawn = Array.from(l.el.children).find((c) => c.classList.contains('mark-label'));
+      if (!drawn || drawn.textContent === l.text) return;
+      cut++;
+      const shown = drawn.textContent;
+      const core = shown.replace(/^\u2026|\u2026$/g, '');
+      const at = shown.startsWith('\u2026') ? l.text.indexOf(core, 1) : l.text.startsWith(core) ? 0 : -1;
+      let shared = 0;
+      for (const other of [neighbour(k, -1), neighbour(k, 1)])
+        if (other !== null) shared = Math.max(shared, commonLength(l.text, other));
+      if (at < 0 || (shared < l.text.length && at + core.length <= shared)) wrong.push(shown + ' for ' + l.text);
+    });
+    summary.setAttribute('data-lane-labels', labelled.length + ' labelled, ' + cut + ' cut short');
+    summary.setAttribute('data-lane-labels-wrong', wrong.join('; '));
   }
 
   // Bands: each reaches across all lanes, from under the expectations to the

@@ -8,7 +8,12 @@
 
 const ENGINE_MESSAGES = new Set(['beginscript', 'sim']);
 const EFFECT_GROUPS = new Set(['properties', 'metaproperties', 'doors', 'sounds', 'effects']);
-const SUMMED = {message: 'messages', link_created: 'links', link_destroyed: 'links'};  // between folded rows
+// Marks summed between folded rows, by kind.
+const SUMMED = {
+  message: 'messages',
+  link_created: 'links',
+  link_destroyed: 'links'
+};
 const opened = new Set();  // keys of the bundles shown as their members
 
 // The bundle a mark goes into at its moment, with the bundle's key, or null.

@@ -1,10 +1,9 @@
 // Drawing one mark, timer or expectation as SVG text, and the lanes'
-// names. Each draw function appends to out; labels go through the drawing's
-// LabelPacker.
+// names. Each draw function appends to out; a mark's label, as labelOf
+// gives it, goes through the drawing's LabelPacker.
 
-const EDGE = 40;        // drawn beyond the visible range
-const BUCKET = 3;       // density: px per bucket
-const LABEL_MAX = 360;  // a mark's label, at most
+const EDGE = 40;   // drawn beyond the visible range
+const BUCKET = 3;  // density: px per bucket
 
 function laneY(id) {
   return model.laneBoxes[model.laneIndex.get(id)].y + LIFE_Y;
@@ -53,72 +52,6 @@ function valueText(v) {
   return String(v);
 }
 
-// Text widths as the browser draws them in the plot's font, so that a
-// label is shown whole where it fits and cut only where it does not.
-const measure = (() => {
-  const context = document.createElement('canvas').getContext('2d');
-  const family = getComputedStyle(document.body).fontFamily;
-  const widths = new Map();
-  return (text, weight, size = 10) => {
-    const key = weight + '|' + size + '|' + text;
-    let width = widths.get(key);
-    if (width === undefined) {
-      context.font = weight + ' ' + size + 'px ' + family;
-      width = context.measureText(text).width;
-      widths.set(key, width);
-    }
-    return width;
-  };
-})();
-// The text whole when it fits in room px, else its longest start that fits
-// with an ellipsis, or '' when fewer than minChars letters would show.
-function fitText(text, room, weight, minChars) {
-  if (measure(text, weight) <= room) return text;
-  let lo = 0;
-  let hi = text.length - 1;
-  while (lo < hi) {
-    const mid = (lo + hi + 1) >> 1;
-    if (measure(text.slice(0, mid) + '\u2026', weight) <= room)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return lo < minChars ? '' : text.slice(0, lo) + '\u2026';
-}
-
-// Labels of one drawing: those on one side of a lane do not overlap, and
-// each stops short of the next mark it would run into. xs, tops and bots
-// are the x and vertical extent of the drawing's marks in order; at is the
-// mark being drawn.
-class LabelPacker {
-  constructor(xs, tops, bots) {
-    this.xs = xs;
-    this.tops = tops;
-    this.bots = bots;
-    this.at = 0;
-    this.ends = new Map();  // lane and side -> where its last label ended
-  }
-  // A label at x with its baseline at y, cut short before the next mark in
-  // its way; none when there is no room for a few letters.
-  label(lane, side, x, y, text) {
-    if ((this.ends.get(lane + side) || -Infinity) > x) return '';
-    const top = y - 10;
-    const bottom = y + 3;
-    let room = LABEL_MAX;
-    for (let j = this.at + 1; j < this.xs.length && j < this.at + 80; j++) {
-      const dx = this.xs[j] - x;
-      if (dx >= room) break;
-      if (dx > 1 && this.tops[j] < bottom && this.bots[j] > top) {
-        room = dx - 3;
-        break;
-      }
-    }
-    const shown = fitText(text, room - 2, 'normal', 3);
-    if (!shown) return '';
-    this.ends.set(lane + side, x + measure(shown, 'normal') + 4);
-    return labelSvg(x, y, shown);
-  }
-}
 // How high and low a mark reaches, for the labels that might run into it.
 function extentOf(m) {
   if (m.bundle === 'engine' || isReload(m)) return [-Infinity, Infinity];  // a band, labelled along it
@@ -143,6 +76,35 @@ function markData(m) {
 }
 // A summed mark's text says how many it stands for.
 const countedText = (m, text) => (m.bundle ? text + ' \u00d7' + m.members.length : text);
+// A lane's effects of one moment: what they hold, alike ones once with
+// their count ("+FrobInert ×4" on a folded group).
+function bundleText(g) {
+  const texts = new Map();
+  for (const m of g.members) texts.set(markText(m.e), (texts.get(markText(m.e)) || 0) + 1);
+  return Array.from(texts, ([what, n]) => (n > 1 ? what + ' \u00d7' + n : what)).join(', ');
+}
+// A mark's label: the lane it stands on, its side of the lane's line ('a'
+// above, 'b' below) and its text; null for a mark drawn without one.
+function labelOf(m) {
+  if (m.bundle === 'engine' || isReload(m)) return null;  // a band, labelled along it
+  if (m.bundle === 'effects') return {lane: m.lanes[0], side: 'a', text: bundleText(m)};
+  const e = m.e;
+  switch (e.kind) {
+    case 'message': {
+      const across = model.laneIndex.get(e.from_id) !== model.laneIndex.get(e.to_id);
+      const text = m.bundle ? countedText(m, e.name) : messageText(e);
+      return {lane: e.to_id, side: across && laneY(e.to_id) < laneY(e.from_id) ? 'b' : 'a', text};
+    }
+    case 'link_created':
+    case 'link_destroyed':
+      return {lane: e.from_id, side: 'a', text: countedText(m, markText(e))};
+    case 'timer_scheduled':
+    case 'timer_cancelled':
+      return null;
+    default:
+      return {lane: m.lanes[0], side: 'a', text: markText(e)};
+  }
+}
 function labelSvg(x, y, text, anchorEnd) {
   return '<text class="mark-label" x="' + num(x) + '" y="' + num(y) + '"' + (anchorEnd ? ' text-anchor="end"' : '') +
       '>' + esc(text) + '</text>';
@@ -157,11 +119,10 @@ function drawMessage(m, x, out, labels) {
   const summed = m.bundle === 'messages';
   const cls = 'm-msg' + (engine ? ' engine' : '') + (summed ? ' summed' : '');
   let s = '<g class="' + cls + '" ' + markData(m) + '>';
-  const text = summed ? countedText(m, e.name) : messageText(e);
   if (model.laneIndex.get(e.from_id) === model.laneIndex.get(e.to_id)) {
     const d = 'M' + num(x) + ',' + num(yT) + ' c 10,-14 22,-2 6,2';
     s += '<path class="loop" d="' + d + '"/><path class="hit" d="' + d + '"/>';
-    s += labels.label(e.to_id, 'a', x + 12, yT - 6, text);
+    s += labels.label(x + 12, yT - 6);
   } else {
     const yF = laneY(e.from_id);
     const down = yT > yF;
@@ -171,8 +132,7 @@ function drawMessage(m, x, out, labels) {
         '<path class="head" d="M' + num(x - 4) + ',' + num(base) + ' L' + num(x) + ',' + num(tip) + ' L' + num(x + 4) +
         ',' + num(base) + ' Z"/>' +
         '<line class="hit" x1="' + num(x) + '" y1="' + num(yF) + '" x2="' + num(x) + '" y2="' + num(yT) + '"/>';
-    const side = down ? 'a' : 'b';
-    s += labels.label(e.to_id, side, x + 4, down ? yT - 5 : yT + 13, text);
+    s += labels.label(x + 4, down ? yT - 5 : yT + 13);
   }
   out.push(s + '</g>');
 }
@@ -195,7 +155,7 @@ function drawPointMark(m, x, out, labels) {
       s += '<circle cx="' + num(x) + '" cy="' + num(yF) + '" r="4"/>';
       if (yF !== yT) s += '<circle cx="' + num(x) + '" cy="' + num(yT) + '" r="4"/>';
       s += '<line class="hit" x1="' + num(x) + '" y1="' + num(yF) + '" x2="' + num(x) + '" y2="' + num(yT) + '"/>';
-      s += labels.label(e.from_id, 'a', x + 6, yF - 5, countedText(m, markText(e)));
+      s += labels.label(x + 6, yF - 5);
       out.push(s + '</g>');
       return;
     }
@@ -235,27 +195,22 @@ function drawPointMark(m, x, out, labels) {
       cls = 'm-fx ' + e.kind;
       s = '<circle cx="' + num(x) + '" cy="' + num(y) + '" r="4"/>';
   }
-  const text = markText(e);
-  const labelPart = labels.label(lane, 'a', x + 6, y - 6, text);
+  const labelPart = labels.label(x + 6, y - 6);
   out.push(
       '<g class="' + cls + '" data-i="' + m.i + '">' + s + '<circle class="hit" cx="' + num(x) + '" cy="' + num(y) +
       '" r="7"/>' + labelPart + '</g>');
 }
 
 // A lane's effects of one moment as one mark with their count, labelled
-// with what they hold, alike ones once with their count ("+FrobInert ×4"
-// on a folded group).
+// with what they hold.
 function drawBundle(g, x, out, labels) {
   const y = laneY(g.lanes[0]);
   const count = g.members.length;
-  const texts = new Map();
-  for (const m of g.members) texts.set(markText(m.e), (texts.get(markText(m.e)) || 0) + 1);
-  const text = Array.from(texts, ([what, n]) => (n > 1 ? what + ' \u00d7' + n : what)).join(', ');
   out.push(
-      '<g class="m-fx-group" ' + markData(g) + '><circle cx="' + num(x) + '" cy="' +
-      num(y) + '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' +
-      count + '</text><circle class="hit" cx="' + num(x) + '" cy="' + num(y) + '" r="8"/>' +
-      labels.label(g.lanes[0], 'a', x + 9, y - 6, text) + '</g>');
+      '<g class="m-fx-group" ' + markData(g) + '><circle cx="' + num(x) + '" cy="' + num(y) +
+      '" r="7"/><text class="count" x="' + num(x) + '" y="' + num(y + 3.5) + '" text-anchor="middle">' + count +
+      '</text><circle class="hit" cx="' + num(x) + '" cy="' + num(y) + '" r="8"/>' + labels.label(x + 9, y - 6) +
+      '</g>');
 }
 
 // What changes every script's state is a band across all lanes: the
@@ -356,17 +311,12 @@ function expectedText(e) {
 for (const x of expects) x.text = expectedText(x.e);
 {
   const sorted = expects.slice().sort((a, b) => (a.text < b.text ? -1 : a.text > b.text ? 1 : 0));
-  const common = (a, b) => {
-    let c = 0;
-    while (c < a.length && c < b.length && a[c] === b[c]) c++;
-    return c;
-  };
   sorted.forEach((x, k) => {
     let shared = 0;
     for (const other of [sorted[k - 1], sorted[k + 1]])
-      if (other && other.text !== x.text) shared = Math.max(shared, common(x.text, other.text));
-    const differing = x.text.lastIndexOf(' ', shared - 1) + 1;
-    const before = differing >= 2 ? x.text.lastIndexOf(' ', differing - 2) + 1 : 0;
+      if (other && other.text !== x.text) shared = Math.max(shared, commonLength(x.text, other.text));
+    const differing = wordStart(x.text, shared);
+    const before = differing >= 2 ? wordStart(x.text, differing - 1) : 0;
     x.distinctFrom = before >= 12 ? before : 0;
   });
   // A part that another ends with too tells nothing apart: those keep their start.

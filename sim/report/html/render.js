@@ -85,13 +85,15 @@ function render() {
     const xs = [];
     const tops = [];
     const bots = [];
+    const wants = [];
     for (let j = lo; j < end; j++) {
       const [top, bottom] = extentOf(vis[j]);
       xs.push(xOf(vis[j]));
       tops.push(top);
       bots.push(bottom);
+      wants.push(labelOf(vis[j]));
     }
-    const labels = new LabelPacker(xs, tops, bots);
+    const labels = new LabelPacker(xs, tops, bots, wants);
     for (let j = lo; j < end; j++) {
       const m = vis[j];
       labels.at = j - lo;
