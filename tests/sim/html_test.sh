@@ -223,7 +223,10 @@ check "museum, folded: hovering each of the $(summary hover-checked "$work/museu
 same "museum: the effects on a folded group at one moment are one mark" 8 "$(dom_count m-fx-group "$work/museum-folded.dom")"
 
 # The tree of 4,371 lanes, folded: four rows, a row per wing when opened,
-# every message drawn, summed, none as density.
+# every message drawn, summed, none as density. Without a fold in its
+# address, a level of more lanes than a page shows unfolded opens folded by
+# name; #fold=none opens it a lane per object, as many as the JSON names,
+# drawn as density.
 "$(dirname "$0")/pages/tree-level.sh" >"$work/tree.toml"
 "$sim" run "$work/tree.toml" --json >"$work/tree.json" 2>/dev/null
 "$sim" run "$work/tree.toml" --html "$work/tree.html" >/dev/null 2>&1
@@ -231,30 +234,23 @@ same "museum: the effects on a folded group at one moment are one mark" 8 "$(dom
 while IFS='|' read -r name fragment rows; do
   dom=$work/tree-$name.dom
   dump "$work/tree.selftest.html" "$fragment" >"$dom"
-  check "tree, $fragment: the page's script ran" test "$(summary ready "$dom")" = 1
-  same "tree, $fragment: lanes" "$rows" "$(summary lanes "$dom")"
-  same "tree, $fragment: messages, summed" "$(kind_count message "$work/tree.json")" "$(drawn_messages "$dom")"
-  same "tree, $fragment: drawn as" marks "$(summary drawing "$dom")"
-  check "tree, $fragment: hovering each of the $(summary hover-checked "$dom") marks shows its details" \
+  view=${fragment:-no fold in the address}
+  check "tree, $view: the page's script ran" test "$(summary ready "$dom")" = 1
+  same "tree, $view: lanes" "$rows" "$(summary lanes "$dom")"
+  same "tree, $view: messages, summed" "$(kind_count message "$work/tree.json")" "$(drawn_messages "$dom")"
+  same "tree, $view: drawn as" marks "$(summary drawing "$dom")"
+  check "tree, $view: hovering each of the $(summary hover-checked "$dom") marks shows its details" \
     test "$(summary hover-checked "$dom")" -gt 0 -a "$(summary hover-checked "$dom")" = "$(summary hover-ok "$dom")"
 done <<'TREE'
-by-name|fold=prefix|4
+by-name||4
 wings|fold=prefix&open=Wing|20
 by-archetype|fold=archetype|6
 TREE
-# Without a fold in its address, the tree, of more lanes than a page shows
-# unfolded, opens as #fold=prefix does; #fold=none opens it a lane per
-# object, as many as the JSON names, drawn as density.
 tree_lanes=$(grep -v '"kind":"\(expect\|pending_timer\|result\)"' "$work/tree.json" |
   grep -o '"\(from\|to\)_id":-\{0,1\}[0-9]*' | sed 's/.*://' | sort -u | wc -l | tr -d ' ')
-while IFS='|' read -r fragment rows drawing; do
-  dump "$work/tree.html" "$fragment" >"$work/tree-opened.dom"
-  same "tree, ${fragment:-opened as it is}: lanes, drawn as" "$rows $drawing" \
-    "$(summary lanes "$work/tree-opened.dom") $(summary drawing "$work/tree-opened.dom")"
-done <<OPENED
-|$(summary lanes "$work/tree-by-name.dom")|marks
-fold=none|$tree_lanes|density
-OPENED
+dump "$work/tree.html" fold=none >"$work/tree-unfolded.dom"
+same "tree, fold=none: lanes, drawn as" "$tree_lanes density" \
+  "$(summary lanes "$work/tree-unfolded.dom") $(summary drawing "$work/tree-unfolded.dom")"
 check "tree: the opened group of wings says how many lanes it holds" \
   grep -qF '<tspan class="lane-name">▾ Wing…</tspan><tspan class="lane-id" dx="6">4,368 lanes</tspan>' "$work/tree-wings.dom"
 check "tree: ... and each wing folded says so too" \
