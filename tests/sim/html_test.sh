@@ -241,9 +241,13 @@ while IFS='|' read -r name fragment rows; do
   same "tree, $view: drawn as" marks "$(summary drawing "$dom")"
   check "tree, $view: hovering each of the $(summary hover-checked "$dom") marks shows its details" \
     test "$(summary hover-checked "$dom")" -gt 0 -a "$(summary hover-checked "$dom")" = "$(summary hover-ok "$dom")"
+  wrong=$(summary lane-labels-wrong "$dom")
+  check "tree, $view: labels of marks cut short keep where they part from their neighbours${wrong:+; not: $wrong}" \
+    test -n "$(summary lane-labels "$dom")" -a -z "$wrong"
 done <<'TREE'
 by-name||4
 wings|fold=prefix&open=Wing|20
+wing3|fold=prefix&open=Wing,Wing3|22
 by-archetype|fold=archetype|6
 TREE
 tree_lanes=$(grep -v '"kind":"\(expect\|pending_timer\|result\)"' "$work/tree.json" |

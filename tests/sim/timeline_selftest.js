@@ -157,10 +157,10 @@
   }
 
   // Labels of marks on the lanes: each shows a part of its mark's text, from
-  // its start unless it begins with "…"; one cut short reaches past the
-  // start it shares with its neighbours (the nearest marks before and after
-  // it labelled on the same side of its row with another text), where it
-  // is not all the start of one of theirs.
+  // its start unless it begins with "…"; one cut short shows a letter or
+  // digit past the start it shares with its neighbours (the nearest marks
+  // before and after it labelled on the same side of its row with another
+  // text), where it is not all the start of one of theirs.
   {
     const markOf = new Map(model.vis.map((m) => [m.i, m]));
     const labelled = [];  // {row, text, el}, in drawing order
@@ -187,7 +187,8 @@
       let shared = 0;
       for (const other of [neighbour(k, -1), neighbour(k, 1)])
         if (other !== null) shared = Math.max(shared, commonLength(l.text, other));
-      if (at < 0 || (shared < l.text.length && at + core.length <= shared)) wrong.push(shown + ' for ' + l.text);
+      const beyond = l.text.slice(shared, at + core.length).replace(/[._\- ]/g, '');
+      if (at < 0 || (shared < l.text.length && !beyond)) wrong.push(shown + ' for ' + l.text);
     });
     summary.setAttribute('data-lane-labels', labelled.length + ' labelled, ' + cut + ' cut short');
     summary.setAttribute('data-lane-labels-wrong', wrong.join('; '));

@@ -80,7 +80,10 @@ function partingStarts(wants) {
       let shared = 0;
       for (const other of [list[k - 1], list[k + 1]])
         if (other) shared = Math.max(shared, commonLength(run.text, other.text));
-      const start = nameWordStart(run.text, shared);
+      // Parting at a space or dot, it parts at the word after it.
+      let at = shared;
+      while (at < run.text.length && /[._\- ]/.test(run.text[at])) at++;
+      const start = nameWordStart(run.text, at);
       if (start >= PARTED_LEAST && start < run.text.length)
         for (const j of run.at) starts[j] = start;
     });
