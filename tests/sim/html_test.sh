@@ -217,6 +217,9 @@ check "museum: a group within it is folded, with its count" \
   grep -qF '<tspan class="lane-name">▸ EastWingCase…</tspan></text><text class="lane-sub" x="32" y="' "$work/museum-folded.dom"
 check "museum, folded: hovering each of the $(summary hover-checked "$work/museum-folded.dom") marks, the summed ones too, shows its details" \
   test "$(summary hover-checked "$work/museum-folded.dom")" = "$(summary hover-ok "$work/museum-folded.dom")"
+wrong=$(summary lane-labels-wrong "$work/museum-folded.dom")
+check "museum, folded: labels of marks cut short keep where they part, and summed ones their count${wrong:+; not: $wrong}" \
+  test -n "$(summary lane-labels "$work/museum-folded.dom")" -a -z "$wrong"
 # Effects of one moment on one row, summed: the east cases' at 0s, 1.5s and
 # 3s, the west wing's at 0s, 2s and 3.5s (its door's among them), the sword's
 # at 3.5s and 3.8s.

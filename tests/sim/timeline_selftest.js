@@ -160,15 +160,17 @@
   // its start unless it begins with "…"; one cut short shows a letter or
   // digit past the start it shares with its neighbours (the nearest marks
   // before and after it labelled on the same side of its row with another
-  // text), where it is not all the start of one of theirs.
+  // text), where it is not all the start of one of theirs; a summed mark's
+  // keeps its count.
   {
     const markOf = new Map(model.vis.map((m) => [m.i, m]));
-    const labelled = [];  // {row, text, el}, in drawing order
+    const labelled = [];  // {row, text, count, el}, in drawing order
     for (const el of all('[data-i],[data-g]')) {
       const m = el.hasAttribute('data-g') ? model.bundles[+el.getAttribute('data-g')] :
                                             markOf.get(+el.getAttribute('data-i'));
       const want = m && labelOf(m);
-      if (want) labelled.push({row: model.laneIndex.get(want.lane) + want.side, text: want.text, el});
+      if (want)
+        labelled.push({row: model.laneIndex.get(want.lane) + want.side, text: want.text, count: want.count, el});
     }
     const neighbour = (k, step) => {
       for (let j = k + step; j >= 0 && j < labelled.length; j += step)
@@ -179,16 +181,17 @@
     const wrong = [];
     labelled.forEach((l, k) => {
       const drawn = Array.from(l.el.children).find((c) => c.classList.contains('mark-label'));
-      if (!drawn || drawn.textContent === l.text) return;
+      if (!drawn || drawn.textContent === l.text + l.count) return;
       cut++;
-      const shown = drawn.textContent;
+      if (!drawn.textContent.endsWith(l.count)) wrong.push(drawn.textContent + ' without its count' + l.count);
+      const shown = drawn.textContent.slice(0, drawn.textContent.length - l.count.length);
       const core = shown.replace(/^\u2026|\u2026$/g, '');
       const at = shown.startsWith('\u2026') ? l.text.indexOf(core, 1) : l.text.startsWith(core) ? 0 : -1;
       let shared = 0;
       for (const other of [neighbour(k, -1), neighbour(k, 1)])
         if (other !== null) shared = Math.max(shared, commonLength(l.text, other));
       const beyond = l.text.slice(shared, at + core.length).replace(/[._\- ]/g, '');
-      if (at < 0 || (shared < l.text.length && !beyond)) wrong.push(shown + ' for ' + l.text);
+      if (at < 0 || (shared < l.text.length && !beyond)) wrong.push(drawn.textContent + ' for ' + l.text + l.count);
     });
     summary.setAttribute('data-lane-labels', labelled.length + ' labelled, ' + cut + ' cut short');
     summary.setAttribute('data-lane-labels-wrong', wrong.join('; '));

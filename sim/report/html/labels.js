@@ -102,21 +102,21 @@ function shortLabel(text, start, room) {
 // Labels of one drawing: those on one side of a row do not overlap, and
 // each stops short of the next mark it would run into. xs, tops and bots
 // are the x and vertical extent of the drawing's marks in order, wants
-// their labels ({lane, side, text} or null, from labelOf); at is the mark
-// being drawn.
+// their labels ({lane, side, text, count} or null, from labelOf); at is the
+// mark being drawn.
 class LabelPacker {
   constructor(xs, tops, bots, wants) {
     this.xs = xs;
     this.tops = tops;
     this.bots = bots;
-    this.wants = wants.map((w) => w && {key: model.laneIndex.get(w.lane) + w.side, text: w.text});
+    this.wants = wants.map((w) => w && {key: model.laneIndex.get(w.lane) + w.side, text: w.text, count: w.count});
     this.starts = partingStarts(this.wants);
     this.at = 0;
     this.ends = new Map();  // row and side -> where its last label ended
   }
   // The label of the mark at `at`, at x with its baseline at y, cut short
-  // before the next mark in its way; none when there is no room for a few
-  // letters.
+  // before the next mark in its way, its count kept; none when there is no
+  // room for a few letters.
   label(x, y) {
     const want = this.wants[this.at];
     if (!want || (this.ends.get(want.key) || -Infinity) > x) return '';
@@ -131,8 +131,9 @@ class LabelPacker {
         break;
       }
     }
-    const shown = shortLabel(want.text, this.starts[this.at], room - 2);
-    if (!shown) return '';
+    const text = shortLabel(want.text, this.starts[this.at], room - 2 - measure(want.count, 'normal'));
+    if (!text) return '';
+    const shown = text + want.count;
     this.ends.set(want.key, x + measure(shown, 'normal') + 4);
     return labelSvg(x, y, shown);
   }

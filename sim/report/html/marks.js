@@ -74,8 +74,8 @@ function extentOf(m) {
 function markData(m) {
   return m.bundle ? 'data-g="' + m.n + '" data-count="' + m.members.length + '"' : 'data-i="' + m.i + '"';
 }
-// A summed mark's text says how many it stands for.
-const countedText = (m, text) => (m.bundle ? text + ' \u00d7' + m.members.length : text);
+// How many a summed mark stands for, as its label ends: " ×16".
+const countOf = (m) => (m.bundle ? ' \u00d7' + m.members.length : '');
 // A lane's effects of one moment: what they hold, alike ones once with
 // their count ("+FrobInert ×4" on a folded group).
 function bundleText(g) {
@@ -84,25 +84,26 @@ function bundleText(g) {
   return Array.from(texts, ([what, n]) => (n > 1 ? what + ' \u00d7' + n : what)).join(', ');
 }
 // A mark's label: the lane it stands on, its side of the lane's line ('a'
-// above, 'b' below) and its text; null for a mark drawn without one.
+// above, 'b' below), its text and the count of a summed mark, which a label
+// cut short keeps; null for a mark drawn without one.
 function labelOf(m) {
   if (m.bundle === 'engine' || isReload(m)) return null;  // a band, labelled along it
-  if (m.bundle === 'effects') return {lane: m.lanes[0], side: 'a', text: bundleText(m)};
+  if (m.bundle === 'effects') return {lane: m.lanes[0], side: 'a', text: bundleText(m), count: ''};
   const e = m.e;
   switch (e.kind) {
     case 'message': {
       const across = model.laneIndex.get(e.from_id) !== model.laneIndex.get(e.to_id);
-      const text = m.bundle ? countedText(m, e.name) : messageText(e);
-      return {lane: e.to_id, side: across && laneY(e.to_id) < laneY(e.from_id) ? 'b' : 'a', text};
+      const side = across && laneY(e.to_id) < laneY(e.from_id) ? 'b' : 'a';
+      return {lane: e.to_id, side, text: m.bundle ? e.name : messageText(e), count: countOf(m)};
     }
     case 'link_created':
     case 'link_destroyed':
-      return {lane: e.from_id, side: 'a', text: countedText(m, markText(e))};
+      return {lane: e.from_id, side: 'a', text: markText(e), count: countOf(m)};
     case 'timer_scheduled':
     case 'timer_cancelled':
       return null;
     default:
-      return {lane: m.lanes[0], side: 'a', text: markText(e)};
+      return {lane: m.lanes[0], side: 'a', text: markText(e), count: ''};
   }
 }
 function labelSvg(x, y, text, anchorEnd) {
