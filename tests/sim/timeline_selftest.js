@@ -5,7 +5,8 @@
 // and a drag, opens a bundle of the engine's messages and folds it again,
 // checks that the axis ticks stand on moments where something happened, then
 // hides and shows the most frequent message name; checks the labels of
-// expectations and of marks on the lanes, the bands across all lanes, folding lanes into groups and "failed
+// expectations and of marks on the lanes, the bands across all lanes,
+// folding lanes into groups (summed links opened by a click) and "failed
 // only", each against the trace (the --json lines the page embeds); it
 // writes what it found on #summary.
 'use strict';

@@ -44,9 +44,9 @@ function commonLength(a, b) {
   while (c < a.length && c < b.length && a[c] === b[c]) c++;
   return c;
 }
-// Where the word that holds the letter at `at` starts: words between
-// spaces, or words as a name's are parted (nameWords: "PhysMadeNonPhysical"
-// is "Phys", "Made", "Non", "Physical").
+// Where the word that holds the letter at `at` starts: of words between
+// spaces, or (nameWordStart) of words as names part into them
+// ("PhysMadeNonPhysical" into "Phys", "Made", "Non", "Physical").
 const wordStart = (text, at) => (at > 0 ? text.lastIndexOf(' ', at - 1) + 1 : 0);
 function nameWordStart(text, at) {
   let start = 0;
@@ -60,8 +60,9 @@ function nameWordStart(text, at) {
 // Where each label parts from its neighbours, the nearest labels before
 // and after it on the same side of its row whose text differs: the start of
 // the word in which it first differs from either, or 0 where that would
-// leave out too little or where the text is all the start of another. wants: {key, text} per mark in drawing order, or
-// null for one without a label.
+// leave out too little or where the text is all the start of another.
+// wants: {key, text} per mark in drawing order, or null for one without a
+// label.
 function partingStarts(wants) {
   const starts = wants.map(() => 0);
   const runs = new Map();  // key -> [{text, at}]: its labels, those alike in a row as one
