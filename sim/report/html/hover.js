@@ -59,11 +59,12 @@ function expectationTip(n) {
 function bundleTip(n) {
   const g = model.bundles[n];
   const shown = 30;
-  const between = ' from ' + rowLabel(g.e.from_id) + ' to ' + rowLabel(g.e.to_id);
+  const between = () => ' from ' + rowLabel(g.e.from_id) + ' to ' + rowLabel(g.e.to_id);
+  const made = g.e.kind === 'link_created' ? ' made' : ' destroyed';
   const what = g.bundle === 'engine' ? ' messages from the engine' :
-      g.bundle === 'messages'        ? ' "' + g.e.name + '"' + between :
-      g.bundle === 'links' ? ' links ' + g.e.name + (g.e.kind === 'link_created' ? ' made' : ' destroyed') + between :
-                             ' effects at ' + rowLabel(g.lanes[0]);
+      g.bundle === 'messages'        ? ' "' + g.e.name + '"' + between() :
+      g.bundle === 'links'           ? ' ' + g.e.name + ' links' + made + between() :
+                                       ' effects at ' + rowLabel(g.lanes[0]);
   let s = when(g.t) + ' <span class="kind">' + g.members.length + what + '; click to show each</span>';
   for (const m of g.members.slice(0, shown)) s += '<div class="line">' + esc(m.e.text) + '</div>';
   if (g.members.length > shown) s += '<div class="kind">and ' + (g.members.length - shown) + ' more</div>';
