@@ -91,9 +91,9 @@ private:
       return script.pos.line == scripts.front().pos.line;
     });
     const std::size_t begin = OffsetOf(level.source, SourcePos{scripts.front().pos.line, 1});
-    const std::string line =
-        oneLine && begin != std::string::npos ? Trim(level.source.substr(begin, level.source.find('\n', begin) - begin))
-                                              : std::string();
+    const std::string line = oneLine && begin != std::string::npos
+                                 ? Trim(level.source.substr(begin, level.source.find('\n', begin) - begin))
+                                 : std::string();
     if (kept.empty()) {
       return "remove the object's own scripts list";
     }

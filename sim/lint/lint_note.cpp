@@ -2,7 +2,6 @@
 #include "sim/lint/lint_note.h"
 
 #include "sim/catalog/script_catalog.h"
-
 #include "sim/lint/lint_text.h"
 #include "sim/lint/lint_world.h"
 

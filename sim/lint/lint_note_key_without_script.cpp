@@ -63,7 +63,8 @@ void CheckNoteKeysWithoutScript(const World& world, Diagnostics& diagnostics) {
     if (!object.note) {
       continue;
     }
-    const auto [at, added] = byPlace.emplace(std::make_pair(object.note->pos.line, object.note->pos.column), sharing.size());
+    const auto [at, added] =
+        byPlace.emplace(std::make_pair(object.note->pos.line, object.note->pos.column), sharing.size());
     if (added) {
       sharing.emplace_back();
     }
@@ -73,6 +74,7 @@ void CheckNoteKeysWithoutScript(const World& world, Diagnostics& diagnostics) {
     const ObjectDecl& first = *group.front();
     const Note note(*first.note, world.Source());
     std::vector<std::string> names;
+    names.reserve(group.size());
     for (const ObjectDecl* object : group) {
       names.push_back(object->name.value);
     }
@@ -80,9 +82,9 @@ void CheckNoteKeysWithoutScript(const World& world, Diagnostics& diagnostics) {
     for (const sNoteEntry& entry : note.Entries()) {
       const std::string key = note.Name(entry);
       const std::vector<std::string> readers = ScriptsReading(key);
-      if (!entry.hasEquals || readers.empty() ||
-          std::any_of(group.begin(), group.end(),
-                      [&](const ObjectDecl* object) { return ReadHere(*object, note, entry); })) {
+      if (!entry.hasEquals || readers.empty() || std::any_of(group.begin(), group.end(), [&](const ObjectDecl* object) {
+            return ReadHere(*object, note, entry);
+          })) {
         continue;
       }
       const std::vector<std::string> carriers =

@@ -147,8 +147,9 @@ private:
     const std::string name = text.substr(1, value.questNameLength);
     if (world.QuestVar(name) == nullptr) {
       const std::vector<World::QuestSetting> settings = world.QuestSettings();
-      const auto set = std::find_if(settings.begin(), settings.end(),
-                                    [&](const World::QuestSetting& setting) { return SameName(setting.var->name.value, name); });
+      const auto set = std::find_if(settings.begin(), settings.end(), [&](const World::QuestSetting& setting) {
+        return SameName(setting.var->name.value, name);
+      });
       if (set != settings.end()) {
         Warn(pos,
              "the level has no quest variable " + Quoted(name) + " until the step at " +

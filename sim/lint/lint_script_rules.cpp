@@ -92,8 +92,9 @@ void CheckRandomTimerBoundsReversed(const ScriptSite& site) {
 void CheckRandomTimerWithoutNote(const ScriptSite& site) {
   if (site.note == nullptr) {
     Report(site.diagnostics, Rule::RandomTimerWithoutNote, site.pos,
-           site.on + " has no design note: \"min_time\" and \"max_time\" read 0, so each \"TurnOn\" goes on with "
-                     "no delay; add note = \"min_time=MS;max_time=MS\" with the shortest and longest delay in ms");
+           site.on +
+               " has no design note: \"min_time\" and \"max_time\" read 0, so each \"TurnOn\" goes on with "
+               "no delay; add note = \"min_time=MS;max_time=MS\" with the shortest and longest delay in ms");
   }
 }
 

@@ -221,9 +221,9 @@ private:
     Report(diagnostics, Rule::StoredClassNotCarried, check.object.pos,
            object->name.value + " carries no script that stores under " + Quoted(check.className.value) + " (" +
                scripts + (storing.size() == 1 ? " does" : " do") + "), so nothing is ever stored there; " +
-               (carriers.size() == 1   ? "did you mean " + Quoted(carriers.front()) + "?"
-                : carriers.empty() ? "give " + object->name.value + " " + scripts
-                                   : "name one of " + QuotedList(carriers) + ", which carry it"));
+               (carriers.size() == 1 ? "did you mean " + Quoted(carriers.front()) + "?"
+                : carriers.empty()   ? "give " + object->name.value + " " + scripts
+                                     : "name one of " + QuotedList(carriers) + ", which carry it"));
   }
 
   const Level& level;

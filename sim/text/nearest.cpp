@@ -101,8 +101,7 @@ bool OneEditApart(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return differ == 1;
   }
-  const bool swapped =
-      differ == 2 && SameLetter(a[head], b[head + 1]) && SameLetter(a[head + 1], b[head]);
+  const bool swapped = differ == 2 && SameLetter(a[head], b[head + 1]) && SameLetter(a[head + 1], b[head]);
   return differ == 1 || swapped;
 }
 

@@ -148,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
               "[[object]]\nname = \"CellDoor\"\nscripts = [\"DoorFrobInert\"]\n"
               "door = \"closed\"\n",
               "frob-inert-without-metaproperty"},
-        FixIt{"player the trap needs", "[[object]]\nname = \"Rack\"\nscripts = [\"TrapDisarmPlayer\"]\n",
-              "no-player"},
-        FixIt{"script listed twice",
-              "[[object]]\nname = \"Alarm\"\nscripts = [\"TrapRelayRepeat\", \"BloodSword\", \"trapRelayRepeat\"]\n"
-              "note = \"repeat=1\"\n[[object]]\nname = \"Bell\"\n[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Alarm\"\n"
-              "to = \"Bell\"\n[[link]]\nflavor = \"ParticleAttachement\"\nfrom = \"Bell\"\nto = \"Alarm\"\n"
-              "[[object]]\nname = \"Player\"\n",
-              "script-listed-twice"},
+        FixIt{"player the trap needs", "[[object]]\nname = \"Rack\"\nscripts = [\"TrapDisarmPlayer\"]\n", "no-player"},
+        FixIt{
+            "script listed twice",
+            "[[object]]\nname = \"Alarm\"\nscripts = [\"TrapRelayRepeat\", \"BloodSword\", \"trapRelayRepeat\"]\n"
+            "note = \"repeat=1\"\n[[object]]\nname = \"Bell\"\n[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Alarm\"\n"
+            "to = \"Bell\"\n[[link]]\nflavor = \"ParticleAttachement\"\nfrom = \"Bell\"\nto = \"Alarm\"\n"
+            "[[object]]\nname = \"Player\"\n",
+            "script-listed-twice"},
         FixIt{"quest variable one slip from a step's",
               "[[object]]\nname = \"Timer\"\nscripts = [\"TrapRandomTimer\"]\nnote = \"min_time=$gap;max_time=2000\"\n"
               "[[step]]\nat = \"1s\"\nquest = { gpa = 1500 }\n",
