@@ -1,6 +1,9 @@
 // The script-listed-twice rule: a script named twice in what an object is
 // given, itself or through what it inherits, is attached once and runs once.
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "sim/level/inheritance.h"
 #include "sim/lint/lint_rules.h"

@@ -1,6 +1,7 @@
 // The note-key-without-script rule: a design-note entry that a script of the
 // catalog reads, on an object that carries no such script, so nothing reads it.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
