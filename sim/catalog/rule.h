@@ -43,9 +43,15 @@ enum class Rule {
   TimeUnit,
   StoredUnknownName,
   ZeroDelayLoop,
+  ScriptListedTwice,
+  NoteKeyWithoutScript,
+  QuestVariableNearMiss,
+  RandomTimerWithoutNote,
+  StoredClassNotCarried,
+  ExpectAfterUntil,
 };
 
 // How many rules there are: one past the last above.
-constexpr int kRuleCount = static_cast<int>(Rule::ZeroDelayLoop) + 1;
+constexpr int kRuleCount = static_cast<int>(Rule::ExpectAfterUntil) + 1;
 
 }  // namespace sim

@@ -94,7 +94,7 @@ ScriptDescription TrapRandomTimer() {
         "when the delay comes back, spelled as the timer is, with its data"},
        {"TurnOff", R::AlongLinks, "ControlDevice", false,
         "when a \"TurnOff\" timer comes back, which only something outside the module schedules"}},
-      {Rule::RandomTimerBoundsReversed, Rule::RandomTimerNegativeBound}};
+      {Rule::RandomTimerBoundsReversed, Rule::RandomTimerNegativeBound, Rule::RandomTimerWithoutNote}};
 }
 
 ScriptDescription TrapRelayRepeat() {

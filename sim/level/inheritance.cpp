@@ -7,24 +7,27 @@
 
 namespace sim {
 
-namespace {
-
-// What the object carries itself, then what each of its metaproperties and
-// archetypes carries, nearest first.
-std::vector<const Carried*> Donors(const Level& level, const ObjectDecl& object) {
-  std::vector<const Carried*> donors{&object.own};
+std::vector<Donor> DonorsOf(const Level& level, const ObjectDecl& object) {
+  std::vector<Donor> donors{{&object.own}};
   for (const auto& name : object.metaproperties) {
     if (const MetapropertyDecl* metaproperty = level.names->Metaproperty(level, name.value)) {
-      donors.push_back(&metaproperty->own);
+      donors.push_back({&metaproperty->own, &metaproperty->name});
     }
   }
   const ArchetypeDecl* archetype = object.archetype ? level.names->Archetype(level, object.archetype->value) : nullptr;
   while (archetype != nullptr && donors.size() <= level.metaproperties.size() + level.archetypes.size() + 1) {
-    donors.push_back(&archetype->own);
+    donors.push_back({&archetype->own, &archetype->name, true});
     archetype = archetype->parent ? level.names->Archetype(level, archetype->parent->value) : nullptr;
+  }
+  bool gathering = true;
+  for (Donor& donor : donors) {
+    donor.givesScripts = gathering;
+    gathering = gathering && (!donor.carried->inheritScripts || donor.carried->inheritScripts->value);
   }
   return donors;
 }
+
+namespace {
 
 bool Listed(const std::vector<Located<std::string>>& scripts, const std::string& script) {
   return std::any_of(scripts.begin(), scripts.end(),
@@ -37,16 +40,14 @@ void Inherit(Level& level) {
   for (ObjectDecl& object : level.objects) {
     object.scripts.clear();
     object.note.reset();
-    bool gathering = true;
-    for (const Carried* donor : Donors(level, object)) {
-      for (const auto& script : donor->scripts) {
-        if (gathering && !Listed(object.scripts, script.value)) {
+    for (const Donor& donor : DonorsOf(level, object)) {
+      for (const auto& script : donor.carried->scripts) {
+        if (donor.givesScripts && !Listed(object.scripts, script.value)) {
           object.scripts.push_back(script);
         }
       }
-      gathering = gathering && (!donor->inheritScripts || donor->inheritScripts->value);
       if (!object.note) {
-        object.note = donor->note;
+        object.note = donor.carried->note;
       }
     }
   }

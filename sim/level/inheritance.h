@@ -8,9 +8,27 @@
 // themselves.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "sim/level/level.h"
 
 namespace sim {
+
+// One of the declarations an object takes its scripts and note from.
+struct Donor {
+  const Carried* carried = nullptr;
+  // The metaproperty's or archetype's name; null for the object itself.
+  const Located<std::string>* name = nullptr;
+  bool archetype = false;
+  // Whether its scripts reach the object: none after the first donor that
+  // says inherit_scripts = false.
+  bool givesScripts = true;
+};
+
+// The object itself, then its metaproperties in the order it lists them,
+// then its archetypes, nearest first.
+std::vector<Donor> DonorsOf(const Level& level, const ObjectDecl& object);
 
 // Sets each object's `scripts` and `note`. The level's names are found and
 // its archetypes descend from none of themselves.

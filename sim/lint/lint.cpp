@@ -12,6 +12,8 @@ namespace sim {
 
 void Lint(const Level& level, Diagnostics& diagnostics) {
   const World world(level);
+  CheckListedTwice(level, diagnostics);
+  CheckNoteKeysWithoutScript(world, diagnostics);
   for (const ObjectDecl& object : level.objects) {
     std::vector<PlacedScript> scripts;
     for (const auto& name : object.scripts) {
@@ -36,6 +38,7 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
   CheckRelayCycles(world, diagnostics);
   CheckDeepRelays(world, diagnostics);
   CheckZeroDelayLoops(world, diagnostics);
+  CheckExpectationsAfterUntil(level, diagnostics);
 }
 
 }  // namespace sim

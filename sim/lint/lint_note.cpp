@@ -1,6 +1,7 @@
 // One object's design note: its entries read with the module's note functions, and where each byte is written.
 #include "sim/lint/lint_note.h"
 
+#include "sim/catalog/script_catalog.h"
 #include "sim/lint/lint_text.h"
 #include "sim/lint/lint_world.h"
 
@@ -74,6 +75,18 @@ bool Note::WrittenInPlace(const std::string& source) const {
   return source.compare(textStart, note.value.size(), note.value) == 0 &&
          textStart + note.value.size() < source.size() && source[textStart + note.value.size()] == quote &&
          note.value.find('\n') == std::string::npos && !(note.value.empty() && source.compare(at, 3, "\"\"\"") == 0);
+}
+
+std::vector<std::string> ScriptsReading(const std::string& key) {
+  std::vector<std::string> readers;
+  for (const ScriptDescription& script : ScriptCatalog()) {
+    for (const NoteKeyUse& use : script.noteKeys) {
+      if (SameName(use.key, key)) {
+        readers.push_back(script.name);
+      }
+    }
+  }
+  return readers;
 }
 
 NoteReading ReadAtStart(const World& world, const Note* note, const std::string& key, SourcePos fallback) {

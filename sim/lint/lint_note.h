@@ -58,6 +58,10 @@ struct NoteReading {
   bool misread = false;
 };
 
+// The names of the catalog's scripts that read the key, spelled as written
+// there, letter case aside.
+std::vector<std::string> ScriptsReading(const std::string& key);
+
 // `note` is null when the object has none.
 NoteReading ReadAtStart(const World& world, const Note* note, const std::string& key, SourcePos fallback);
 

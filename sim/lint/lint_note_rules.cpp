@@ -116,6 +116,9 @@ private:
         return;
       }
     }
+    if (!ScriptsReading(name).empty()) {
+      return;  // another script's key: the object lacks that script, which its own rule says
+    }
     std::string advice = keys.empty() ? "; " + readers + " reads no design note" : DidYouMean(trimmed, keys);
     if (advice.empty()) {
       advice = "; its scripts read " + QuotedList(keys);
@@ -143,6 +146,32 @@ private:
     }
     const std::string name = text.substr(1, value.questNameLength);
     if (world.QuestVar(name) == nullptr) {
+      const std::vector<World::QuestSetting> settings = world.QuestSettings();
+      const auto set = std::find_if(settings.begin(), settings.end(), [&](const World::QuestSetting& setting) {
+        return SameName(setting.var->name.value, name);
+      });
+      if (set != settings.end()) {
+        Warn(pos,
+             "the level has no quest variable " + Quoted(name) + " until the step at " +
+                 FormatDuration(set->step->at.value) + " sets it: " + key +
+                 " reads 0 before then; add it under [quest] if it needs a value from the start",
+             Rule::NoteUnknownVariable);
+        return;
+      }
+      // A variable a step sets and no note reads, one slip of the pen away.
+      const auto near = std::find_if(settings.begin(), settings.end(), [&](const World::QuestSetting& setting) {
+        return OneEditApart(setting.var->name.value, name) && world.QuestVar(setting.var->name.value) == nullptr &&
+               !world.NoteReads(setting.var->name.value);
+      });
+      if (near != settings.end()) {
+        Warn(pos,
+             "neither [quest] nor a step sets the quest variable " + Quoted(name) + ": " + key +
+                 " reads 0; the step at " + FormatDuration(near->step->at.value) + " sets " +
+                 Quoted(near->var->name.value) + ", which no note reads: did you mean " +
+                 Quoted(near->var->name.value) + "?",
+             Rule::QuestVariableNearMiss);
+        return;
+      }
       const std::string didYouMean = DidYouMean(name, world.QuestNames());
       Warn(pos,
            "the level has no quest variable " + Quoted(name) + ": " + key + " reads 0" +

@@ -57,4 +57,13 @@ void CheckDeepRelays(const World& world, Diagnostics& diagnostics);
 // Loops of relays through a timer that waits no time, which never end.
 void CheckZeroDelayLoops(const World& world, Diagnostics& diagnostics);
 
+// Scripts named twice in what an object is given, itself or by inheritance.
+void CheckListedTwice(const Level& level, Diagnostics& diagnostics);
+
+// Note entries a script of the catalog reads, on objects without that script.
+void CheckNoteKeysWithoutScript(const World& world, Diagnostics& diagnostics);
+
+// Expectations wholly after the level's `until`.
+void CheckExpectationsAfterUntil(const Level& level, Diagnostics& diagnostics);
+
 }  // namespace sim

@@ -89,6 +89,15 @@ void CheckRandomTimerBoundsReversed(const ScriptSite& site) {
   }
 }
 
+void CheckRandomTimerWithoutNote(const ScriptSite& site) {
+  if (site.note == nullptr) {
+    Report(site.diagnostics, Rule::RandomTimerWithoutNote, site.pos,
+           site.on +
+               " has no design note: \"min_time\" and \"max_time\" read 0, so each \"TurnOn\" goes on with "
+               "no delay; add note = \"min_time=MS;max_time=MS\" with the shortest and longest delay in ms");
+  }
+}
+
 void CheckFrobInertNotADoor(const ScriptSite& site) {
   if (!site.object.door) {
     Report(site.diagnostics, Rule::FrobInertNotADoor, site.pos,

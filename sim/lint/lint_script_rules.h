@@ -30,6 +30,7 @@ void CheckRelayRepeatWithoutInterval(const ScriptSite& site);
 void CheckRandomTimerBoundsReversed(const ScriptSite& site);
 // In its own file, lint_negative_delay.cpp.
 void CheckRandomTimerNegativeBound(const ScriptSite& site);
+void CheckRandomTimerWithoutNote(const ScriptSite& site);
 void CheckFrobInertNotADoor(const ScriptSite& site);
 void CheckRenderFlashPlayerWithoutArchetype(const ScriptSite& site);
 void CheckValidatorUnselectableData(const ScriptSite& site);

@@ -170,6 +170,7 @@ private:
                  (nearest.empty() ? "; the classes are " + QuotedList(classes) : nearest));
       return;
     }
+    CheckStoredOnItsObject(check);
     std::vector<std::string> variables;
     for (const ScriptDescription& script : ScriptCatalog()) {
       for (const StoredUse& stored : script.stored) {
@@ -185,6 +186,44 @@ private:
                  ", so nothing is ever stored there" +
                  (nearest.empty() ? "; it stores " + QuotedList(variables) : nearest));
     }
+  }
+
+  // A class the catalog knows, on an object that carries none of the scripts
+  // that store under it.
+  void CheckStoredOnItsObject(const StoredCheck& check) {
+    const ObjectDecl* object = world.Object(check.object.value);
+    if (object == nullptr) {
+      return;
+    }
+    std::vector<std::string> storing;
+    for (const ScriptDescription& script : ScriptCatalog()) {
+      if (std::any_of(script.stored.begin(), script.stored.end(),
+                      [&](const StoredUse& stored) { return stored.className == check.className.value; })) {
+        storing.push_back(script.name);
+      }
+    }
+    const auto carries = [&storing](const ObjectDecl& on) {
+      return std::any_of(on.scripts.begin(), on.scripts.end(), [&](const Located<std::string>& script) {
+        return std::any_of(storing.begin(), storing.end(),
+                           [&](const std::string& name) { return SameName(name, script.value); });
+      });
+    };
+    if (carries(*object)) {
+      return;
+    }
+    std::vector<std::string> carriers;
+    for (const ObjectDecl& other : level.objects) {
+      if (carries(other)) {
+        carriers.push_back(other.name.value);
+      }
+    }
+    const std::string scripts = PlainList(storing);
+    Report(diagnostics, Rule::StoredClassNotCarried, check.object.pos,
+           object->name.value + " carries no script that stores under " + Quoted(check.className.value) + " (" +
+               scripts + (storing.size() == 1 ? " does" : " do") + "), so nothing is ever stored there; " +
+               (carriers.size() == 1 ? "did you mean " + Quoted(carriers.front()) + "?"
+                : carriers.empty()   ? "give " + object->name.value + " " + scripts
+                                     : "name one of " + QuotedList(carriers) + ", which carry it"));
   }
 
   const Level& level;

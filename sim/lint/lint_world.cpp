@@ -1,6 +1,7 @@
 // The level as the lint sees it: objects, metaproperties, quest variables and links, found as the engine finds them.
 #include "sim/lint/lint_world.h"
 
+#include "sim/lint/lint_note.h"
 #include "sim/lint/lint_text.h"
 
 namespace sim {
@@ -29,6 +30,35 @@ std::vector<std::string> World::QuestNames() const {
     names.push_back(var.name.value);
   }
   return names;
+}
+
+std::vector<World::QuestSetting> World::QuestSettings() const {
+  std::vector<QuestSetting> settings;
+  for (const Step& step : level.steps) {
+    if (const auto* quest = std::get_if<QuestAction>(&step.action)) {
+      for (const QuestVarDecl& var : quest->vars) {
+        settings.push_back({&step, &var});
+      }
+    }
+  }
+  return settings;
+}
+
+bool World::NoteReads(const std::string& name) const {
+  for (const ObjectDecl& object : level.objects) {
+    if (!object.note) {
+      continue;
+    }
+    const Note note(*object.note, level.source);
+    for (const sNoteEntry& entry : note.Entries()) {
+      const sNoteValue value = note.Value(entry);
+      if (value.isQuestVar && value.questNameLength > 0 &&
+          SameName(note.ValueText(entry).substr(1, value.questNameLength), name)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::vector<const LinkDecl*> World::LinksOf(const ObjectDecl& object, const LinkUse& use) const {

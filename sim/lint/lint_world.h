@@ -23,6 +23,15 @@ public:
   // Null when the level has no quest variable of that name.
   const QuestVarDecl* QuestVar(const std::string& name) const;
   std::vector<std::string> QuestNames() const;
+  // A quest variable that a step sets, and the step.
+  struct QuestSetting {
+    const Step* step = nullptr;
+    const QuestVarDecl* var = nullptr;
+  };
+  // Every variable the quest steps set, in the order of the steps.
+  std::vector<QuestSetting> QuestSettings() const;
+  // Whether a design note of an object reads the quest variable as $name.
+  bool NoteReads(const std::string& name) const;
 
   // The links a script on `object` reads through `use`, in file order.
   std::vector<const LinkDecl*> LinksOf(const ObjectDecl& object, const LinkUse& use) const;

@@ -8,6 +8,7 @@ namespace {
 
 using S = Severity;
 
+const std::string kObjects = "[[object]]";
 const std::string kNote = "note";
 const std::string kLinks = "[[link]]";
 const std::string kSteps = "[[step]]";
@@ -89,6 +90,17 @@ const std::array<RuleRow, kRuleCount>& RuleTable() {
       RuleRow{Rule::TimeUnit, "time-unit", S::Warning, {kNote, kSteps}},
       RuleRow{Rule::StoredUnknownName, "stored-unknown-name", S::Error, {kExpectations}},
       RuleRow{Rule::ZeroDelayLoop, "zero-delay-loop", S::Warning, {"TrapRandomTimer", kLinks}},
+      RuleRow{Rule::ScriptListedTwice, "script-listed-twice", S::Warning, {kObjects}},
+      RuleRow{Rule::NoteKeyWithoutScript, "note-key-without-script", S::Warning, {kNote}},
+      RuleRow{Rule::QuestVariableNearMiss, "quest-variable-near-miss", S::Warning, {kNote, kSteps}},
+      RuleRow{Rule::RandomTimerWithoutNote,
+              "random-timer-without-note",
+              S::Warning,
+              {"TrapRandomTimer"},
+              &CheckRandomTimerWithoutNote},
+      RuleRow{Rule::StoredClassNotCarried, "stored-class-not-carried", S::Error, {kExpectations}},
+      // A warning: `run --until` may still reach it.
+      RuleRow{Rule::ExpectAfterUntil, "expect-after-until", S::Warning, {kExpectations}},
   };
   static_assert(std::tuple_size<decltype(rows)>::value == kRuleCount, "one row per rule");
   return rows;

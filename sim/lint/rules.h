@@ -25,7 +25,7 @@ struct RuleRow {
   // as sure say so beside their row.
   Severity severity;
   // The scripts it checks, by name, or the parts of a level it reads:
-  // "note", "[[link]]", "[[step]]", "[[expect]]".
+  // "[[object]]", "note", "[[link]]", "[[step]]", "[[expect]]".
   std::vector<std::string> concerns;
   // For a script's own rule, its check; null for the others.
   ScriptCheck check = nullptr;

@@ -82,4 +82,27 @@ std::string DidYouMean(std::string_view text, const std::vector<std::string>& ca
   return finder.DidYouMean();
 }
 
+bool OneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) {
+    std::swap(a, b);
+  }
+  if (a.size() - b.size() > 1) {
+    return false;
+  }
+  std::size_t head = 0;  // letters alike from the front
+  while (head < b.size() && SameLetter(a[head], b[head])) {
+    ++head;
+  }
+  std::size_t tail = 0;  // and from the back, before the front ones
+  while (tail < b.size() - head && SameLetter(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
+    ++tail;
+  }
+  const std::size_t differ = a.size() - head - tail;  // letters of `a` between them
+  if (a.size() != b.size()) {
+    return differ == 1;
+  }
+  const bool swapped = differ == 2 && SameLetter(a[head], b[head + 1]) && SameLetter(a[head + 1], b[head]);
+  return differ == 1 || swapped;
+}
+
 }  // namespace sim

@@ -41,4 +41,8 @@ std::string Nearest(std::string_view text, const std::vector<std::string>& candi
 // "; did you mean \"x\"?" or "".
 std::string DidYouMean(std::string_view text, const std::vector<std::string>& candidates);
 
+// Whether two different names (letter case aside) are one slip of the pen
+// apart: a letter added, dropped or changed, or two neighbours swapped.
+bool OneEditApart(std::string_view a, std::string_view b);
+
 }  // namespace sim

@@ -1,6 +1,7 @@
 // Every fix-it a message gives is one the level format accepts: each
 // suggestion is applied to the broken level as the message words it, and the
-// level then reads without faults (and lints without the finding).
+// level then reads without faults (and lints without an error, or any finding
+// of the rule that gave it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,10 +50,12 @@ std::string Apply(const std::string& level, const sim::Diagnostic& finding) {
   std::string& line = lines.at(static_cast<std::size_t>(finding.pos.line) - 1);
   const std::size_t column = static_cast<std::size_t>(finding.pos.column) - 1;
   if (const std::string meant = Between(message, "did you mean \"", "\"?"); !meant.empty()) {
-    // The name at the finding's place, a key or a text in quotes, becomes the one meant.
+    // The name at the finding's place, a key, a text in quotes or a note's
+    // $variable, becomes the one meant.
     const bool quoted = line[column] == '"';
-    const std::size_t begin = column + (quoted ? 1 : 0);
-    const std::size_t end = quoted ? line.find('"', begin) : line.find_first_of(" =", begin);
+    const bool variable = line[column] == '$';
+    const std::size_t begin = column + (quoted || variable ? 1 : 0);
+    const std::size_t end = quoted ? line.find('"', begin) : line.find_first_of(variable ? ";\" " : " =", begin);
     line.replace(begin, end - begin, meant);
     return JoinLines(lines);
   }
@@ -87,7 +90,7 @@ std::string Apply(const std::string& level, const sim::Diagnostic& finding) {
 struct FixIt {
   const char* fault;
   const char* toml;
-  const char* rule;  // "" for a fault of the level file
+  const char* rule;  // "" for a fault of the level file, which is an error
 };
 
 std::ostream& operator<<(std::ostream& out, const FixIt& c) { return out << c.fault; }
@@ -108,7 +111,7 @@ TEST_P(FixItTest, TheSuggestionAppliedMakesTheLevelRead) {
   const std::vector<sim::Diagnostic> before = Findings(GetParam().toml);
   const std::string rule = GetParam().rule;
   const auto found = std::find_if(before.begin(), before.end(), [&rule](const sim::Diagnostic& finding) {
-    return finding.severity == sim::Severity::Error && finding.rule == rule;
+    return finding.rule == rule && (!rule.empty() || finding.severity == sim::Severity::Error);
   });
   ASSERT_NE(before.end(), found);
   const sim::Diagnostic& finding = *found;
@@ -145,7 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
               "[[object]]\nname = \"CellDoor\"\nscripts = [\"DoorFrobInert\"]\n"
               "door = \"closed\"\n",
               "frob-inert-without-metaproperty"},
-        FixIt{"player the trap needs", "[[object]]\nname = \"Rack\"\nscripts = [\"TrapDisarmPlayer\"]\n",
-              "no-player"}));
+        FixIt{"player the trap needs", "[[object]]\nname = \"Rack\"\nscripts = [\"TrapDisarmPlayer\"]\n", "no-player"},
+        FixIt{
+            "script listed twice",
+            "[[object]]\nname = \"Alarm\"\nscripts = [\"TrapRelayRepeat\", \"BloodSword\", \"trapRelayRepeat\"]\n"
+            "note = \"repeat=1\"\n[[object]]\nname = \"Bell\"\n[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Alarm\"\n"
+            "to = \"Bell\"\n[[link]]\nflavor = \"ParticleAttachement\"\nfrom = \"Bell\"\nto = \"Alarm\"\n"
+            "[[object]]\nname = \"Player\"\n",
+            "script-listed-twice"},
+        FixIt{"quest variable one slip from a step's",
+              "[[object]]\nname = \"Timer\"\nscripts = [\"TrapRandomTimer\"]\nnote = \"min_time=$gap;max_time=2000\"\n"
+              "[[step]]\nat = \"1s\"\nquest = { gpa = 1500 }\n",
+              "quest-variable-near-miss"},
+        FixIt{"stored on an object without the script",
+              "[[object]]\nname = \"Switchboard\"\nscripts = [\"TolvaneValidator\"]\n[[object]]\nname = \"Gate\"\n"
+              "[[link]]\nflavor = \"ScriptParams\"\nfrom = \"Switchboard\"\nto = \"Gate\"\ndata = \"1\"\n"
+              "[[expect]]\nstored = \"m_iValidateParam\"\nclass = \"cScr_Validator\"\nobject = \"Gate\"\nvalue = 0\n",
+              "stored-class-not-carried"}));
 
 }  // namespace

@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "[[object]]\nname = \"Subject\"\narchetype = \"Parent\"\ninherit_scripts = true\n",
                     {"BloodSword", "TrapRelayRepeat", "TolvaneValidator"},
                     "parent"},
+        InheritCase{"a script its own list names twice, once",
+                    "[[object]]\nname = \"Subject\"\nscripts = [\"TrapRandomTimer\", \"TrapRelayRepeat\", "
+                    "\"TrapRandomTimer\"]\n",
+                    {"TrapRandomTimer", "TrapRelayRepeat"},
+                    ""},
         InheritCase{"a metaproperty only named on the object gives nothing",
                     "[[object]]\nname = \"Subject\"\nmetaproperties = [\"Plain\"]\n",
                     {},

@@ -180,7 +180,7 @@ TEST(LintRules, TheTableIsInTheOrderOfItsIds) {
 // the scripts whose entries name a rule, as a need or as their own, are those
 // its row names; and each of a script's own rules has its check.
 TEST(LintRules, ConcernScriptsOfTheCatalogOrPartsOfALevel) {
-  const std::set<std::string> parts = {"note", "[[link]]", "[[step]]", "[[expect]]"};
+  const std::set<std::string> parts = {"[[object]]", "note", "[[link]]", "[[step]]", "[[expect]]"};
   std::map<sim::Rule, std::set<std::string>> naming;
   for (const sim::ScriptDescription& script : sim::ScriptCatalog()) {
     for (const sim::LinkUse& link : script.links) {

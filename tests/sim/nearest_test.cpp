@@ -37,4 +37,27 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"lengths too far apart", "Door", {"DoorOfTheVault"}, ""},
         NearestCase{"an empty text", "", {"a", "ab"}, "a"}, NearestCase{"no candidates", "seed", {}, ""}));
 
+struct OneEditCase {
+  const char* a;
+  const char* b;
+  bool apart;
+};
+
+std::ostream& operator<<(std::ostream& out, const OneEditCase& c) { return out << c.a << " / " << c.b; }
+
+class OneEditTest : public ::testing::TestWithParam<OneEditCase> {};
+
+// Both ways round, as a slip may be on either side.
+TEST_P(OneEditTest, TellsOneSlipOfThePen) {
+  EXPECT_EQ(GetParam().apart, sim::OneEditApart(GetParam().a, GetParam().b));
+  EXPECT_EQ(GetParam().apart, sim::OneEditApart(GetParam().b, GetParam().a));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneEditTest,
+                         ::testing::Values(OneEditCase{"gap", "gpa", true}, OneEditCase{"gap", "gab", true},
+                                           OneEditCase{"gap", "gaps", true}, OneEditCase{"gap", "ap", true},
+                                           OneEditCase{"tolls", "TOLLs", false}, OneEditCase{"gap", "pag", false},
+                                           OneEditCase{"gap", "gapes", false}, OneEditCase{"abcd", "badc", false},
+                                           OneEditCase{"", "a", true}, OneEditCase{"", "", false}));
+
 }  // namespace
