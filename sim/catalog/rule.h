@@ -43,9 +43,15 @@ enum class Rule {
   TimeUnit,
   StoredUnknownName,
   ZeroDelayLoop,
+  ItemStartsWithPlayer,
+  DisarmWithoutArchetype,
+  ExpectDataTextForInteger,
+  NoteTimeNegative,
+  LockedFromStart,
+  LinkExpectNoSuchLink,
 };
 
 // How many rules there are: one past the last above.
-constexpr int kRuleCount = static_cast<int>(Rule::ZeroDelayLoop) + 1;
+constexpr int kRuleCount = static_cast<int>(Rule::LinkExpectNoSuchLink) + 1;
 
 }  // namespace sim
