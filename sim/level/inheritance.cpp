@@ -61,7 +61,7 @@ std::optional<SourcePos> LockedAtStart(const Level& level, const ObjectDecl& obj
     for (const PropertyDecl& property : donor->properties) {
       if (EqualNoCase(property.name.value, "Locked")) {
         return memory_engine::IntegerOf(property.value.value) != 0 ? std::optional<SourcePos>(property.value.pos)
-                                                                    : std::nullopt;
+                                                                   : std::nullopt;
       }
     }
   }

@@ -145,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
               "[[object]]\nname = \"CellDoor\"\nscripts = [\"DoorFrobInert\"]\n"
               "door = \"closed\"\n",
               "frob-inert-without-metaproperty"},
-        FixIt{"player the trap needs", "[[object]]\nname = \"Rack\"\nscripts = [\"TrapDisarmPlayer\"]\n",
-              "no-player"}));
+        FixIt{"player the trap needs", "[[object]]\nname = \"Rack\"\nscripts = [\"TrapDisarmPlayer\"]\n", "no-player"},
+        FixIt{"a text expected of a whole number",
+              "[[object]]\nname = \"Tolling\"\nscripts = [\"TrapRelayRepeat\"]\nnote = \"repeat=1\"\n"
+              "[[object]]\nname = \"Bell\"\n[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Tolling\"\nto = \"Bell\"\n"
+              "[[expect]]\nmessage = \"TurnOn\"\nto = \"Bell\"\ndata = \"0\"\n",
+              "expect-data-text-for-integer"}));
 
 }  // namespace
