@@ -53,15 +53,14 @@ void AddSends(const World& world, const ObjectDecl& object, const MessageExpecta
 
 Senders SendersOf(const Level& level, const World& world, const MessageExpectation& expected) {
   Senders senders;
-  // A step may send anything to anyone, and a text it sends elsewhere may be
-  // forwarded on with its sender kept.
-  const bool aStepSends = std::any_of(level.steps.begin(), level.steps.end(), [&](const Step& step) {
+  // A text a step sends may come to the receiver, straight or forwarded with
+  // its sender kept.
+  const bool aStepSendsText = std::any_of(level.steps.begin(), level.steps.end(), [&](const Step& step) {
     const auto* send = std::get_if<SendAction>(&step.action);
-    return send != nullptr && SameName(send->message.value, expected.message.value) &&
-           (SameName(send->to.value, expected.to.value) ||
-            (send->data && std::holds_alternative<std::string>(send->data->value)));
+    return send != nullptr && SameName(send->message.value, expected.message.value) && send->data &&
+           std::holds_alternative<std::string>(send->data->value);
   });
-  if (aStepSends) {
+  if (aStepSendsText) {
     senders.allNumbers = false;
     return senders;
   }

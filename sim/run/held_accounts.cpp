@@ -45,7 +45,7 @@ std::string HeldSenders(const Level& level, const MessageExpectation& expected) 
 void ExplainHeldByLock(const Level& level, std::vector<ExpectationResult>& results) {
   for (const Expectation& expectation : level.expectations) {
     const auto* message = std::get_if<MessageExpectation>(&expectation.what);
-    if (message == nullptr || message->timing.never) {
+    if (message == nullptr) {
       continue;
     }
     for (ExpectationResult& result : results) {

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
              kTolling + "[[expect]]\nmessage = \"TurnOn\"\nto = \"Bell\"\ndata = \"zero\"\n", 0},
         Slip{"the relay's number", "expect-data-text-for-integer",
              kTolling + "[[expect]]\nmessage = \"TurnOn\"\nto = \"Bell\"\ndata = 0\n", 0},
+        Slip{"a step that sends the bell a number too", "expect-data-text-for-integer",
+             kTolling + "[[step]]\nat = 1000\nsend = \"TurnOn\"\nto = \"Bell\"\ndata = 0\n" + kBell, 1},
         Slip{"a step that sends the bell a text too", "expect-data-text-for-integer",
              kTolling + "[[step]]\nat = 1000\nsend = \"TurnOn\"\nto = \"Bell\"\ndata = \"0\"\n" + kBell, 0},
         Slip{"a step's text that a validator may forward", "expect-data-text-for-integer",
