@@ -555,7 +555,7 @@ sim::Level WithTextData(const std::string& script, sim::Level level) {
   for (const sim::Step& step : level.steps) {
     end = std::max(end, step.at.value);
   }
-  level.until = end + 40 * 60 * 1000;
+  level.until = end + std::int64_t{40} * 60 * 1000;
   for (const sim::ObjectDecl& object : level.objects) {
     for (const auto& attached : object.scripts) {
       if (!EqualNoCase(attached.value.c_str(), script.c_str())) {
