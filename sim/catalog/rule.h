@@ -49,9 +49,15 @@ enum class Rule {
   RandomTimerWithoutNote,
   StoredClassNotCarried,
   ExpectAfterUntil,
+  ItemStartsWithPlayer,
+  DisarmWithoutArchetype,
+  ExpectDataTextForInteger,
+  NoteTimeNegative,
+  LockedFromStart,
+  LinkExpectNoSuchLink,
 };
 
 // How many rules there are: one past the last above.
-constexpr int kRuleCount = static_cast<int>(Rule::ExpectAfterUntil) + 1;
+constexpr int kRuleCount = static_cast<int>(Rule::LinkExpectNoSuchLink) + 1;
 
 }  // namespace sim

@@ -67,7 +67,8 @@ ScriptDescription TrapRandomness() {
         "each \"TurnOn\" it takes, with its spelling and data, to the target drawn"},
        {"TurnOff", R::ToOneLinked, "ControlDevice", false,
         "each \"TurnOff\" it takes, with its spelling and data, to the target drawn"}},
-      {}};
+      {Rule::LockedFromStart},
+      "passes no \"TurnOn\" or \"TurnOff\" on: it never relays"};
 }
 
 ScriptDescription TrapRandomTimer() {
@@ -94,7 +95,9 @@ ScriptDescription TrapRandomTimer() {
         "when the delay comes back, spelled as the timer is, with its data"},
        {"TurnOff", R::AlongLinks, "ControlDevice", false,
         "when a \"TurnOff\" timer comes back, which only something outside the module schedules"}},
-      {Rule::RandomTimerBoundsReversed, Rule::RandomTimerNegativeBound, Rule::RandomTimerWithoutNote}};
+      {Rule::RandomTimerBoundsReversed, Rule::RandomTimerNegativeBound, Rule::RandomTimerWithoutNote,
+       Rule::LockedFromStart},
+      "holds every \"TurnOn\" back until an unlock: it never relays"};
 }
 
 ScriptDescription TrapRelayRepeat() {
@@ -114,7 +117,7 @@ ScriptDescription TrapRelayRepeat() {
           {{"Repeat", "repeats every \"interval\" while a series runs"}},
           {{"cScr_RepeatingRelay", "m_iRepeatCount", "relays still to come in the running series"},
            {"cScr_RepeatingRelay", "m_hTimerHandle", "the \"Repeat\" timer of the running series; 0 when none runs"}},
-          {{"TurnOn", R::AlongLinks, "ControlDevice", false, "every relay of a series, with data 0"},
+          {{"TurnOn", R::AlongLinks, "ControlDevice", false, "every relay of a series, with data 0", true},
            {"Repeat", R::TimerToItself, "", false, "every \"interval\" while a series runs"}},
           {Rule::RelayRepeatNotPositive, Rule::RelayRepeatWithoutInterval}};
 }
@@ -137,7 +140,7 @@ ScriptDescription UnlinkOnContained() {
         "1 once the player has taken the object; nothing more "
         "happens after that"}},
       {},
-      {}};
+      {Rule::ItemStartsWithPlayer}};
 }
 
 ScriptDescription DoorFrobInert() {
@@ -188,7 +191,7 @@ ScriptDescription TrapDisarmPlayer() {
           {},
           {},
           {},
-          {}};
+          {Rule::DisarmWithoutArchetype}};
 }
 
 ScriptDescription TolvaneObjective() {
@@ -214,10 +217,11 @@ ScriptDescription TolvaneObjective() {
             "to 50, +1 up to 66; never reset, not by a successful roll nor by a later start"},
            {"cScr_TolvaneObjective", "m_hSmallTimerHandle", "the running \"ItsComingToMe\" timer; 0 when none"},
            {"cScr_TolvaneObjective", "m_hBigTimerHandle", "the pending \"EnoughAlready\" timer; 0 when none"}},
-          {{"TurnOn", R::AlongLinks, "ControlDevice", false, "when a roll succeeds, with data 0"},
+          {{"TurnOn", R::AlongLinks, "ControlDevice", false, "when a roll succeeds, with data 0", true},
            {"EnoughAlready", R::TimerToItself, "", false, "35 minutes after the simulation starts"},
            {"ItsComingToMe", R::TimerToItself, "", false, "every 30 seconds after a failed roll"}},
-          {}};
+          {Rule::LockedFromStart},
+          "does nothing on \"TurnOn\": only its 35-minute wait starts the rolling"};
 }
 
 ScriptDescription TrapRenderFlash() {
@@ -259,7 +263,7 @@ ScriptDescription BloodSword() {
       {},
       {{"cScr_BloodSword", "m_iInInventory", "1 while the weapon is in the player's inventory"}},
       {},
-      {}};
+      {Rule::ItemStartsWithPlayer}};
 }
 
 ScriptDescription TolvaneValidator() {

@@ -93,6 +93,8 @@ struct SendUse {
   // Passed on as it came, with its first sender: it never comes from this object.
   bool keepsSender = false;
   std::string meaning;  // when it is sent
+  // Its data is always a whole number of the script's own (an integer, never a text).
+  bool integerData = false;
 
   // Whether it comes from the script's object: a timer comes back from the
   // engine, and a forwarded message from whoever sent it first.
@@ -117,6 +119,9 @@ struct ScriptDescription {
   std::vector<SendUse> sends;
   // Its own rules beyond what it needs, which the lint checks on every object it is on.
   std::vector<Rule> rules;
+  // What it does while its object is locked, in words following its name
+  // ("passes nothing on: it never relays"); "" when the lock does not hold it.
+  std::string whileLocked{};
 };
 
 // How a send reaches its receivers, in words: "along its "ControlDevice"

@@ -53,4 +53,20 @@ void Inherit(Level& level) {
   }
 }
 
+std::optional<SourcePos> LockedAtStart(const Level& level, const ObjectDecl& object) {
+  // The world is built so: the properties first, then `locked` over them.
+  if (object.locked) {
+    return object.locked->value ? std::optional<SourcePos>(object.locked->pos) : std::nullopt;
+  }
+  for (const Donor& donor : DonorsOf(level, object)) {
+    for (const PropertyDecl& property : donor.carried->properties) {
+      if (EqualNoCase(property.name.value, "Locked")) {
+        return memory_engine::IntegerOf(property.value.value) != 0 ? std::optional<SourcePos>(property.value.pos)
+                                                                   : std::nullopt;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace sim

@@ -8,6 +8,7 @@
 // themselves.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,10 @@ std::vector<Donor> DonorsOf(const Level& level, const ObjectDecl& object);
 // Sets each object's `scripts` and `note`. The level's names are found and
 // its archetypes descend from none of themselves.
 void Inherit(Level& level);
+
+// Where the lock the object has when the level starts is written: its own
+// `locked`, else the nearest "Locked" property it has or inherits; none when
+// it starts unlocked.
+std::optional<SourcePos> LockedAtStart(const Level& level, const ObjectDecl& object);
 
 }  // namespace sim

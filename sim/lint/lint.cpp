@@ -35,6 +35,8 @@ void Lint(const Level& level, Diagnostics& diagnostics) {
   }
   CheckTimeline(level, world, diagnostics);
   CheckExpectedSenders(level, world, diagnostics);
+  CheckExpectedData(level, world, diagnostics);
+  CheckExpectedLinks(level, world, diagnostics);
   CheckRelayCycles(world, diagnostics);
   CheckDeepRelays(world, diagnostics);
   CheckZeroDelayLoops(world, diagnostics);

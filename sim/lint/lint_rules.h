@@ -48,6 +48,12 @@ void CheckTimeline(const Level& level, const World& world, Diagnostics& diagnost
 // send as that object.
 void CheckExpectedSenders(const Level& level, const World& world, Diagnostics& diagnostics);
 
+// Message expectations with a text for data where every sender sends a whole number.
+void CheckExpectedData(const Level& level, const World& world, Diagnostics& diagnostics);
+
+// Link effect expectations at an object that no link of their flavor starts or ends at.
+void CheckExpectedLinks(const Level& level, const World& world, Diagnostics& diagnostics);
+
 // Loops of links along which "TurnOn" goes round inside one delivery.
 void CheckRelayCycles(const World& world, Diagnostics& diagnostics);
 

@@ -15,6 +15,7 @@ public:
   void Check() {
     CheckLinks();
     CheckLookups();
+    CheckNoteTimeNegative(site);
     for (const Rule rule : script.rules) {
       if (const ScriptCheck check = Row(rule).check) {
         check(site);

@@ -71,7 +71,8 @@ void CheckRelayRepeatWithoutInterval(const ScriptSite& site) {
   }
   const NoteReading& repeat = readings->repeat;
   const NoteReading& interval = readings->interval;
-  if ((repeat.value > 1 || !repeat.questVar.empty()) && interval.value <= 0) {
+  // A negative interval is note-time-negative's.
+  if ((repeat.value > 1 || !repeat.questVar.empty()) && interval.value == 0) {
     Report(site.diagnostics, Rule::RelayRepeatWithoutInterval, interval.pos,
            (interval.entry == nullptr ? site.on + " has no \"interval\""
                                       : "\"interval\" reads " + std::to_string(interval.value)) +

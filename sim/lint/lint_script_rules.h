@@ -28,12 +28,18 @@ struct ScriptSite {
 void CheckRelayRepeatNotPositive(const ScriptSite& site);
 void CheckRelayRepeatWithoutInterval(const ScriptSite& site);
 void CheckRandomTimerBoundsReversed(const ScriptSite& site);
-// In its own file, lint_negative_delay.cpp.
+// In their own file, lint_negative_delay.cpp: the second for the keys of
+// scripts without a rule of their own on negative times.
 void CheckRandomTimerNegativeBound(const ScriptSite& site);
 void CheckRandomTimerWithoutNote(const ScriptSite& site);
+void CheckNoteTimeNegative(const ScriptSite& site);
 void CheckFrobInertNotADoor(const ScriptSite& site);
 void CheckRenderFlashPlayerWithoutArchetype(const ScriptSite& site);
 void CheckValidatorUnselectableData(const ScriptSite& site);
 void CheckValidatorDuplicateNumber(const ScriptSite& site);
+// In their own file, lint_start_state.cpp: what the level starts with.
+void CheckItemStartsWithPlayer(const ScriptSite& site);
+void CheckDisarmWithoutArchetype(const ScriptSite& site);
+void CheckLockedFromStart(const ScriptSite& site);
 
 }  // namespace sim

@@ -15,6 +15,8 @@ public:
   explicit World(const Level& level);
 
   const std::vector<ObjectDecl>& Objects() const { return level.objects; }
+  // The level as its file describes it, steps and archetypes included.
+  const Level& Written() const { return level; }
   // The level file's text, in which notes are found.
   const std::string& Source() const { return level.source; }
   // Null when the level has no object of that name.

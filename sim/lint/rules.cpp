@@ -101,6 +101,25 @@ const std::array<RuleRow, kRuleCount>& RuleTable() {
       RuleRow{Rule::StoredClassNotCarried, "stored-class-not-carried", S::Error, {kExpectations}},
       // A warning: `run --until` may still reach it.
       RuleRow{Rule::ExpectAfterUntil, "expect-after-until", S::Warning, {kExpectations}},
+      RuleRow{Rule::ItemStartsWithPlayer,
+              "item-starts-with-player",
+              S::Warning,
+              {"UnlinkOnContained", "BloodSword"},
+              &CheckItemStartsWithPlayer},
+      // A warning: "TurnOff" still hands back whatever the object holds.
+      RuleRow{Rule::DisarmWithoutArchetype,
+              "disarm-without-archetype",
+              S::Warning,
+              {"TrapDisarmPlayer"},
+              &CheckDisarmWithoutArchetype},
+      RuleRow{Rule::ExpectDataTextForInteger, "expect-data-text-for-integer", S::Error, {kExpectations}},
+      RuleRow{Rule::NoteTimeNegative, "note-time-negative", S::Warning, {kNote}},
+      RuleRow{Rule::LockedFromStart,
+              "locked-from-start",
+              S::Warning,
+              {"TrapRandomness", "TrapRandomTimer", "TolvaneObjective"},
+              &CheckLockedFromStart},
+      RuleRow{Rule::LinkExpectNoSuchLink, "link-expect-no-such-link", S::Warning, {kExpectations}},
   };
   static_assert(std::tuple_size<decltype(rows)>::value == kRuleCount, "one row per rule");
   return rows;

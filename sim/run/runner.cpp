@@ -9,6 +9,7 @@
 #include "sim/level/event_kinds.h"
 #include "sim/level/step_kinds.h"
 #include "sim/run/expectations.h"
+#include "sim/run/held_accounts.h"
 #include "sim/run/own_stack.h"
 #include "sim/run/world_builder.h"
 #include "sim/text/duration.h"
@@ -83,6 +84,7 @@ public:
     std::sort(result.expectations.begin(), result.expectations.end(),
               [](const ExpectationResult& a, const ExpectationResult& b) { return a.pos.line < b.pos.line; });
     ExplainWithoutSimStart();
+    ExplainHeldByLock(level, result.expectations);
     if (inspect) {
       inspect(engine, result.names);
     }

@@ -547,6 +547,80 @@ TEST_P(CatalogTest, DescribesWhatTheScriptAsksTheEngineFor) {
   ExpectSame(keys, noteKeys, "the design-note key");
 }
 
+// The level with "TurnOn" and "TurnOff" carrying a text sent to each of the
+// script's objects after its last step, and time enough after them for what
+// they start (the objective's rolls come every 30 seconds) to happen.
+sim::Level WithTextData(const std::string& script, sim::Level level) {
+  std::int64_t end = level.until.value_or(0);
+  for (const sim::Step& step : level.steps) {
+    end = std::max(end, step.at.value);
+  }
+  level.until = end + std::int64_t{40} * 60 * 1000;
+  for (const sim::ObjectDecl& object : level.objects) {
+    for (const auto& attached : object.scripts) {
+      if (!EqualNoCase(attached.value.c_str(), script.c_str())) {
+        continue;
+      }
+      for (const char* name : {"TurnOn", "TurnOff"}) {
+        const sim::Located<memory_engine::Value> text{memory_engine::Value(std::string("text")), {}};
+        level.steps.push_back(sim::Step{
+            {end + 1000, {}}, sim::SendAction{{name, {}}, object.name, {}, text}, {}, &sim::StepKindNamed("send")});
+      }
+    }
+  }
+  return level;
+}
+
+// A send the description says always carries a whole number does, also
+// when what started it carried a text, and each such send is seen; one it
+// does not say so of, when seen, passed a text on.
+TEST_P(CatalogTest, IntegerDataIsAlwaysAWholeNumber) {
+  const ScriptDescription& script = *sim::FindScript(GetParam());
+  std::set<std::string> integral;
+  std::set<std::string> passed;
+  for (const sim::SendUse& send : script.sends) {
+    if (send.integerData) {
+      EXPECT_TRUE(send.FromItsObject()) << send.message << ": a whole number of its own comes from its object";
+      integral.insert(Lower(send.message));
+    } else if (send.FromItsObject()) {
+      passed.insert(Lower(send.message));
+    }
+  }
+  std::set<std::string> seen;
+  std::set<std::string> seenPassed;
+  std::set<std::string> seenText;
+  for (const sim::Level& level : LevelsOf(script.name)) {
+    const sim::Level texts = WithTextData(script.name, level);
+    const sim::RunResult result = sim::RunLevel(texts, &ScriptModuleInit, {});
+    std::set<ObjectId> selves;
+    for (const sim::ObjectDecl& object : texts.objects) {
+      for (const auto& attached : object.scripts) {
+        if (EqualNoCase(attached.value.c_str(), script.name.c_str())) {
+          selves.insert(result.names.IdOf(object.name.value));
+        }
+      }
+    }
+    for (const sim::TraceEvent& event : result.events) {
+      if (event.kind != "message" || selves.count(event.from) == 0) {
+        continue;
+      }
+      const std::string name = Lower(event.name);
+      const bool whole = std::holds_alternative<std::int32_t>(event.data);
+      if (integral.count(name) != 0) {
+        EXPECT_TRUE(whole) << script.name << " sent " << event.name << " with data that is no whole number";
+        seen.insert(name);
+      } else if (passed.count(name) != 0) {
+        seenPassed.insert(name);
+        if (!whole) {
+          seenText.insert(name);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(integral, seen) << "each send described as carrying a whole number is seen";
+  EXPECT_EQ(seenPassed, seenText) << "each other send seen passed a text on: describe it as carrying a whole number";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, CatalogTest, ::testing::ValuesIn(sim::ScriptNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 

@@ -164,6 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
               "[[object]]\nname = \"Switchboard\"\nscripts = [\"TolvaneValidator\"]\n[[object]]\nname = \"Gate\"\n"
               "[[link]]\nflavor = \"ScriptParams\"\nfrom = \"Switchboard\"\nto = \"Gate\"\ndata = \"1\"\n"
               "[[expect]]\nstored = \"m_iValidateParam\"\nclass = \"cScr_Validator\"\nobject = \"Gate\"\nvalue = 0\n",
-              "stored-class-not-carried"}));
+              "stored-class-not-carried"},
+        FixIt{"a text expected of a whole number",
+              "[[object]]\nname = \"Tolling\"\nscripts = [\"TrapRelayRepeat\"]\nnote = \"repeat=1\"\n"
+              "[[object]]\nname = \"Bell\"\n[[link]]\nflavor = \"ControlDevice\"\nfrom = \"Tolling\"\nto = \"Bell\"\n"
+              "[[expect]]\nmessage = \"TurnOn\"\nto = \"Bell\"\ndata = \"0\"\n",
+              "expect-data-text-for-integer"}));
 
 }  // namespace
