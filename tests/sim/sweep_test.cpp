@@ -98,7 +98,7 @@ TEST(SweepRunTest, OutcomeLinesReadBackAndRejectWhatTheyAreNot) {
   sim::RunOutcome outcome;
   outcome.seed = 4000000000U;
   outcome.faults = {"the engine saw misuse: \"quoted\"\n"};
-  outcome.expectations = {{true, 601, "VaultDoor #4"}, {false, std::nullopt, ""}};
+  outcome.expectations = {{true, 601, {{"VaultDoor #4", 1}}, std::nullopt}, {false, std::nullopt, {}, 2}};
   const std::string line = sim::OutcomeLine(outcome);
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const auto back = sim::ParseOutcomeLine(line, 2);
@@ -108,16 +108,22 @@ TEST(SweepRunTest, OutcomeLinesReadBackAndRejectWhatTheyAreNot) {
   ASSERT_EQ(back->expectations.size(), 2U);
   EXPECT_TRUE(back->expectations[0].held);
   EXPECT_EQ(back->expectations[0].at, 601);
-  EXPECT_EQ(back->expectations[0].receiver, "VaultDoor #4");
+  EXPECT_EQ(back->expectations[0].receivers, outcome.expectations[0].receivers);
+  EXPECT_FALSE(back->expectations[0].found);
   EXPECT_FALSE(back->expectations[1].held);
   EXPECT_FALSE(back->expectations[1].at);
+  EXPECT_TRUE(back->expectations[1].receivers.empty());
+  EXPECT_EQ(back->expectations[1].found, 2);
 
   const std::pair<std::string, std::size_t> bad[] = {
       {line.substr(0, line.size() - 1), 2},  // cut short
       {"[]", 0},
       {"", 0},
       {R"({"seed":-1,"faults":[],"expect":[]})", 0},
-      {R"({"seed":1,"faults":[],"expect":[[1,"x",""]]})", 1},
+      {R"({"seed":1,"faults":[],"expect":[[1,"x",{},null]]})", 1},
+      {R"({"seed":1,"faults":[],"expect":[[1,5,{"A":-1},null]]})", 1},
+      {R"({"seed":1,"faults":[],"expect":[[1,5,{},"2"]]})", 1},
+      {R"({"seed":1,"faults":[],"expect":[[1,5,{}]]})", 1},
       {R"({"seed":1,"faults":[3],"expect":[]})", 0},
   };
   for (const auto& [text, expectations] : bad) {
@@ -203,9 +209,13 @@ TEST(SweepRunTest, EachRunRecordsWhetherItHeldWhenItHappenedAndWhoWasChosen) {
     EXPECT_EQ(run.seed, 10 + i);
     ASSERT_EQ(run.expectations.size(), 2U);
     const sim::ExpectationOutcome& lampA = run.expectations[0];
-    ++chosen[lampA.receiver];
+    // Without a count, only the first "TurnOn" is told.
+    ASSERT_EQ(lampA.receivers.size(), 1U) << run.seed;
+    EXPECT_EQ(lampA.receivers.begin()->second, 1U);
+    const std::string receiver = lampA.receivers.begin()->first;
+    ++chosen[receiver];
     // It held exactly when LampA was the one chosen, and then at 1s.
-    EXPECT_EQ(lampA.held, lampA.receiver == "LampA #2") << run.seed;
+    EXPECT_EQ(lampA.held, receiver == "LampA #2") << run.seed;
     EXPECT_EQ(lampA.at.has_value(), lampA.held) << run.seed;
     if (lampA.at) {
       EXPECT_EQ(*lampA.at, 1000);
@@ -239,7 +249,7 @@ TEST(SweepReportTest, TheSummaryCountsRunsAndListsTheFirstFailingSeedsAsCommands
   ASSERT_TRUE(lampA.times);
   EXPECT_EQ(lampA.times->count, lampA.held);
   ASSERT_EQ(lampA.receivers.size(), 2U);
-  EXPECT_EQ(lampA.receivers[0].runs, lampA.held);  // LampA, by name first
+  EXPECT_EQ(lampA.receivers[0].count, lampA.held);  // LampA, by name first
   EXPECT_EQ(summary.expectations[1].held, 60U);
   EXPECT_FALSE(summary.expectations[1].times);
   EXPECT_FALSE(summary.passed);
@@ -251,16 +261,30 @@ TEST(SweepReportTest, TheSummaryCountsRunsAndListsTheFirstFailingSeedsAsCommands
 
   std::ostringstream text;
   sim::PrintSweep(summary, text);
-  EXPECT_NE(text.str().find("    " + sim::RunCommandFor("chooser.toml", lampA.failedSeeds[0]) + "\n"),
+  EXPECT_NE(text.str().find("    " + sim::RunCommandFor("tolvane-sim", "chooser.toml", lampA.failedSeeds[0]) + "\n"),
             std::string::npos)
       << text.str();
   EXPECT_NE(text.str().find("FAILED: "), std::string::npos);
 }
 
-TEST(SweepReportTest, CommandsQuoteAPathTheShellWouldSplit) {
-  EXPECT_EQ(sim::RunCommandFor("examples/vault.toml", 12), "tolvane-sim run examples/vault.toml --seed 12");
-  EXPECT_EQ(sim::RunCommandFor("my levels/vault.toml", 3), "tolvane-sim run 'my levels/vault.toml' --seed 3");
-  EXPECT_EQ(sim::RunCommandFor("broken.toml", 5, true), "tolvane-sim run broken.toml --seed 5 --force");
+TEST(SweepReportTest, CommandsNameTheProgramAsCalledAndQuoteWhatTheShellWouldSplit) {
+  struct Case {
+    const char* program;
+    const char* file;
+    bool forced;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"tolvane-sim", "examples/vault.toml", false, "tolvane-sim run examples/vault.toml --seed 12"},
+      {"tolvane-sim", "my levels/vault.toml", false, "tolvane-sim run 'my levels/vault.toml' --seed 12"},
+      {"tolvane-sim", "broken.toml", true, "tolvane-sim run broken.toml --seed 12 --force"},
+      {"build/native/sim/tolvane-sim", "a.toml", false, "build/native/sim/tolvane-sim run a.toml --seed 12"},
+      {"tolvane-sim.exe", "a.toml", false, "tolvane-sim.exe run a.toml --seed 12"},
+      {"/opt/my tools/tolvane-sim", "a.toml", false, "'/opt/my tools/tolvane-sim' run a.toml --seed 12"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sim::RunCommandFor(c.program, c.file, 12, c.forced), c.command);
+  }
 }
 
 }  // namespace
