@@ -80,7 +80,9 @@ std::optional<std::int32_t> ReadShare(const toml::node& node, const std::string&
     if (const auto share = ShareOfFraction(fraction)) {
       return share;
     }
-    diagnostics.Error(pos, "\"" + key + "\" as a number is a fraction from 0 to 1; for a percentage " + kShareForms);
+    diagnostics.Error(pos, "\"" + key +
+                               "\" as a number is a fraction from 0 to 1; write 0.4 for 40%, or the percentage in "
+                               "quotes, \"40%\"");
     return std::nullopt;
   }
   diagnostics.Error(pos, "\"" + key + "\" must be a share, not " + TypeName(node) + "; " + kShareForms);

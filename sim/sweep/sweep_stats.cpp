@@ -21,25 +21,36 @@ std::int64_t Percentile(const std::vector<std::int64_t>& sorted, std::uint64_t p
   return sorted[rank == 0 ? 0 : rank - 1];
 }
 
-// The greatest common divisor of the values, their grain: 1000 when every
-// time is a whole second. 1 when all are 0.
-std::int64_t GrainOf(const std::vector<std::int64_t>& values) {
-  std::int64_t grain = 0;
+constexpr std::int64_t kRoundSteps[] = {1, 2, 3, 5};
+
+// The grain of the values: the greatest round number (1, 2, 3 or 5 times a
+// power of ten) that divides their distances from the least, 1000 when they
+// lie whole seconds apart; 1 when all are one.
+std::int64_t GrainOf(const std::vector<std::int64_t>& values, std::int64_t min) {
+  std::int64_t common = 0;
   for (const std::int64_t value : values) {
-    grain = std::gcd(grain, value);
+    common = std::gcd(common, value - min);
   }
-  return grain == 0 ? 1 : grain;
+  std::int64_t grain = 1;
+  for (std::int64_t power = 1; common != 0 && power <= common; power *= 10) {
+    for (const std::int64_t step : kRoundSteps) {
+      if (common % (step * power) == 0) {
+        grain = step * power;
+      }
+    }
+  }
+  return grain;
 }
 
 // The least round multiple of the values' grain (1, 2, 3 or 5 times a power
-// of ten grains) of which kBins span max - min; the bins start at a multiple
+// of ten grains) of which kBins span max - min. The bins start at a multiple
 // of it, so that they read as 600ms, 800ms, ... or 35min, 35min 30s, ...
-// (times are >= 0), and no bin lies between the values' grains, to stay
-// empty.
+// (times are >= 0), and no bin falls between two grains, to stay empty:
+// whole seconds get bins of 1 s, not of 500 ms.
 std::int64_t BinWidth(std::int64_t min, std::int64_t max, std::int64_t grain) {
   const std::int64_t least = std::max<std::int64_t>(1, (max - min + kBins - 1) / kBins);
   for (std::int64_t power = grain;; power *= 10) {
-    for (const std::int64_t step : {1, 2, 3, 5}) {
+    for (const std::int64_t step : kRoundSteps) {
       if (step * power >= least) {
         return step * power;
       }
@@ -87,7 +98,7 @@ Distribution DistributionOf(std::vector<std::int64_t> values) {
   distribution.p5 = Percentile(values, 5);
   distribution.p50 = Percentile(values, 50);
   distribution.p95 = Percentile(values, 95);
-  const std::int64_t width = BinWidth(distribution.min, distribution.max, GrainOf(values));
+  const std::int64_t width = BinWidth(distribution.min, distribution.max, GrainOf(values, distribution.min));
   const std::int64_t first = distribution.min - distribution.min % width;
   for (std::int64_t from = first; from <= distribution.max; from += width) {
     distribution.histogram.push_back(Bin{from, from + width - 1, 0});
