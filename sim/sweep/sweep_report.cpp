@@ -21,6 +21,13 @@ std::string PasteWord(const std::string& word) {
   return plain ? word : "'" + word + "'";
 }
 
+// The program as it was called, in double quotes when it holds a blank:
+// under Windows a path such as C:\Tools\tolvane-sim.exe, whose backslashes
+// its shells keep, and no single quotes, which they do not take.
+std::string PasteProgram(const std::string& program) {
+  return program.find_first_of(" \t'\"") == std::string::npos ? program : '"' + program + '"';
+}
+
 // The command that repeats the sweep's run of `seed`, with its options.
 std::string PasteCommand(const SweepSummary& summary, std::uint32_t seed) {
   return RunCommandFor(summary.program, summary.file, seed, summary.forced) + summary.runOptions;
@@ -207,7 +214,7 @@ std::string PercentText(Rate rate) {
 }
 
 std::string RunCommandFor(const std::string& program, const std::string& file, std::uint32_t seed, bool forced) {
-  return PasteWord(program) + " run " + PasteWord(file) + " --seed " + std::to_string(seed) +
+  return PasteProgram(program) + " run " + PasteWord(file) + " --seed " + std::to_string(seed) +
          (forced ? " --force" : "");
 }
 

@@ -435,7 +435,8 @@ TEST(SweepReportTest, CommandsNameTheProgramAsCalledAndQuoteWhatTheShellWouldSpl
       {"tolvane-sim", "broken.toml", true, "tolvane-sim run broken.toml --seed 12 --force"},
       {"build/native/sim/tolvane-sim", "a.toml", false, "build/native/sim/tolvane-sim run a.toml --seed 12"},
       {"tolvane-sim.exe", "a.toml", false, "tolvane-sim.exe run a.toml --seed 12"},
-      {"/opt/my tools/tolvane-sim", "a.toml", false, "'/opt/my tools/tolvane-sim' run a.toml --seed 12"},
+      {"/opt/my tools/tolvane-sim", "a.toml", false, "\"/opt/my tools/tolvane-sim\" run a.toml --seed 12"},
+      {"C:\\Tools\\tolvane-sim.exe", "a.toml", false, "C:\\Tools\\tolvane-sim.exe run a.toml --seed 12"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sim::RunCommandFor(c.program, c.file, 12, c.forced), c.command);
