@@ -46,12 +46,8 @@ Json DistributionJson(const Distribution& values) {
   for (const Bin& bin : values.histogram) {
     bins.push_back(Json{{"from", bin.from}, {"to", bin.to}, {"runs", bin.count}});
   }
-  return Json{{"runs", values.count},
-              {"min", values.min},
-              {"p5", values.p5},
-              {"p50", values.p50},
-              {"p95", values.p95},
-              {"max", values.max},
+  return Json{{"runs", values.count},        {"min", values.min}, {"p5", values.p5},
+              {"p50", values.p50},           {"p95", values.p95}, {"max", values.max},
               {"histogram", std::move(bins)}};
 }
 
@@ -117,7 +113,8 @@ void PrintTimes(const Distribution& times, std::ostream& out) {
   }
   const Bin& first = times.histogram.front();
   out << "  runs per " << FormatDuration(first.to - first.from + 1) << ":\n";
-  PrintBars(times.histogram, [](const Bin& bin) { return FormatDuration(bin.from); }, out);
+  PrintBars(
+      times.histogram, [](const Bin& bin) { return FormatDuration(bin.from); }, out);
 }
 
 void PrintCounts(const Distribution& counts, std::ostream& out) {
@@ -142,8 +139,7 @@ void PrintReceivers(const ExpectationSummary& expectation, std::uint64_t runs, s
   const std::uint64_t whole = expectation.everyArrival ? expectation.arrivals : runs;
   for (const ReceiverCount& receiver : expectation.receivers) {
     out << ' ' << receiver.receiver << (expectation.everyArrival ? " " : " in ") << receiver.count << " ("
-        << PercentText(RateOf(receiver.count, whole)) << ')'
-        << (&receiver == &expectation.receivers.back() ? "" : ",");
+        << PercentText(RateOf(receiver.count, whole)) << ')' << (&receiver == &expectation.receivers.back() ? "" : ",");
   }
   out << (expectation.receivers.empty() ? " nowhere, in every run\n" : "\n");
 }
@@ -170,9 +166,9 @@ void PrintExpectation(const SweepSummary& summary, const ExpectationSummary& exp
   if (expectation.rate) {
     const bool single = expectation.rate->single;
     out << "  rate " << RateText(*expectation.rate) << ": "
-        << (expectation.heldAtRate ? std::string("passed, the interval ") + (single ? "holds it" : "lies within it")
-                                   : "FAILED, the interval " + interval + (single ? " does not hold it"
-                                                                                   : " is not within it"))
+        << (expectation.heldAtRate
+                ? std::string("passed, the interval ") + (single ? "holds it" : "lies within it")
+                : "FAILED, the interval " + interval + (single ? " does not hold it" : " is not within it"))
         << '\n';
   }
   if (expectation.sameTimesAs) {

@@ -16,8 +16,7 @@ void PrintSweep(const SweepSummary& summary, std::ostream& out);
 
 // "PROGRAM run LEVEL --seed K", to paste, with " --force" when forced;
 // PROGRAM is tolvane-sim as it was called, e.g. build/native/sim/tolvane-sim.
-std::string RunCommandFor(const std::string& program, const std::string& file, std::uint32_t seed,
-                          bool forced = false);
+std::string RunCommandFor(const std::string& program, const std::string& file, std::uint32_t seed, bool forced = false);
 // "99.62%"
 std::string PercentText(Rate rate);
 

@@ -102,8 +102,7 @@ std::string OutcomeLine(const RunOutcome& outcome) {
       receivers[receiver] = times;
     }
     expectations.push_back(Json::array({expectation.held ? 1 : 0, expectation.at ? Json(*expectation.at) : Json(),
-                                        std::move(receivers),
-                                        expectation.found ? Json(*expectation.found) : Json()}));
+                                        std::move(receivers), expectation.found ? Json(*expectation.found) : Json()}));
   }
   return Json{{"seed", outcome.seed}, {"faults", outcome.faults}, {"expect", std::move(expectations)}}.dump();
 }

@@ -27,17 +27,17 @@ struct ExpectationSummary {
   std::string what;
   std::uint64_t held = 0;
   Interval interval;
-  std::optional<ShareRange> rate;  // the share of runs it should hold in
-  bool heldAtRate = false;         // the interval lies within it (or holds it)
-  bool timed = false;              // about a message or an effect
-  std::optional<Distribution> times;         // of the runs where it happened
-  std::optional<std::size_t> sameTimesAs;    // an earlier expectation about the same event
-  std::optional<Distribution> counts;        // with a `count`: how many in its window, per run
-  std::string chooser;                       // "\"TurnOn\" from Chooser", when receivers count
-  bool everyArrival = false;                 // receivers of every such message, not only the first
-  std::uint64_t arrivals = 0;                // what the receivers' counts add up to
-  std::vector<ReceiverCount> receivers;      // by name
-  std::vector<std::uint32_t> failedSeeds;    // the first few
+  std::optional<ShareRange> rate;          // the share of runs it should hold in
+  bool heldAtRate = false;                 // the interval lies within it (or holds it)
+  bool timed = false;                      // about a message or an effect
+  std::optional<Distribution> times;       // of the runs where it happened
+  std::optional<std::size_t> sameTimesAs;  // an earlier expectation about the same event
+  std::optional<Distribution> counts;      // with a `count`: how many in its window, per run
+  std::string chooser;                     // "\"TurnOn\" from Chooser", when receivers count
+  bool everyArrival = false;               // receivers of every such message, not only the first
+  std::uint64_t arrivals = 0;              // what the receivers' counts add up to
+  std::vector<ReceiverCount> receivers;    // by name
+  std::vector<std::uint32_t> failedSeeds;  // the first few
   std::uint64_t failed = 0;
 };
 

@@ -101,15 +101,18 @@ inline const std::vector<BrokenLevel> kBrokenLevels = {
                 "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = 40\n",
                 "broken.toml:6:8: error: \"rate\" as a number is a fraction from 0 to 1; write 0.4 for 40%, or the "
                 "percentage in quotes, \"40%\""},
-    BrokenLevel{"rate range the wrong way round",
-                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"43%\", \"37%\"]\n",
-                "broken.toml:6:8: error: \"rate\" ends below where it starts; write the smaller share first"},
-    BrokenLevel{"rate range with a bad end",
-                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"30%\", \"x\"]\n",
-                "broken.toml:6:16: error: \"rate\" is not a share from 0% to 100%: \"x\"; write a percentage, "
-                "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
+    BrokenLevel{
+        "rate range the wrong way round",
+        "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"43%\", \"37%\"]\n",
+        "broken.toml:6:8: error: \"rate\" ends below where it starts; write the smaller share first"},
+    BrokenLevel{
+        "rate range with a bad end",
+        "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"30%\", \"x\"]\n",
+        "broken.toml:6:16: error: \"rate\" is not a share from 0% to 100%: \"x\"; write a percentage, "
+        "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
     BrokenLevel{"rate of three shares",
-                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"30%\", \"35%\", \"40%\"]\n",
+                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"30%\", "
+                "\"35%\", \"40%\"]\n",
                 "broken.toml:6:8: error: \"rate\" must be one share or a pair of them; write a percentage, "
                 "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
     BrokenLevel{"rate of the wrong type",

@@ -113,10 +113,10 @@ TEST(SweepStatsTest, ARateHoldsWhenTheIntervalLiesWithinItsRangeOrHoldsItsShare)
     bool holds;
   };
   const Case cases[] = {
-      {{3000, 3700, false}, true},   {{3113, 3699, false}, true},  {{3114, 3700, false}, false},
-      {{3000, 3698, false}, false},  {{4500, 5500, false}, false}, {{3400, 3400, true}, true},
-      {{3113, 3113, true}, true},    {{3699, 3699, true}, true},   {{3700, 3700, true}, false},
-      {{4000, 4000, true}, false},   {{3112, 3112, true}, false},
+      {{3000, 3700, false}, true},  {{3113, 3699, false}, true},  {{3114, 3700, false}, false},
+      {{3000, 3698, false}, false}, {{4500, 5500, false}, false}, {{3400, 3400, true}, true},
+      {{3113, 3113, true}, true},   {{3699, 3699, true}, true},   {{3700, 3700, true}, false},
+      {{4000, 4000, true}, false},  {{3112, 3112, true}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sim::HoldsAtRate(interval, c.rate), c.holds)
