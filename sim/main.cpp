@@ -224,6 +224,8 @@ int Main(int argc, char** argv) {
   sweepCommand->add_option("--max-engine-calls", sweep.options.engineCalls, kEngineCallsHelp)->capture_default_str();
   sweepCommand->add_flag("--worker", sweep.options.worker)->group("");  // the part of one worker process
   sweepCommand->fallthrough();
+  // The commands to paste name the program as the designer typed it.
+  sweep.options.program = argc > 0 ? argv[0] : "";
 
   auto* scriptsCommand = app.add_subcommand("scripts", "describe the ten scripts for designers");
 

@@ -213,9 +213,18 @@ struct StateExpectation {
 
 using Expected = std::variant<MessageExpectation, DebugExpectation, EffectExpectation, StateExpectation>;
 
+// The share of a sweep's runs an expectation should hold in, in hundredths
+// of a percent: a range, or one share (least == most).
+struct ShareRange {
+  std::int32_t least = 0;
+  std::int32_t most = 0;
+  bool single = false;
+};
+
 struct Expectation {
   Expected what;
   SourcePos pos;
+  std::optional<ShareRange> rate;  // for sweeps only; a run ignores it
 };
 
 struct Level {

@@ -226,13 +226,14 @@ private:
 
   void ReadExpectation(Fields& fields) {
     const ExpectKind* kind = OneOf(fields, ExpectKinds(), "expectation", diagnostics);
-    fields.Allow(KeysOf(kind, ExpectKinds(), {}));
+    fields.Allow(KeysOf(kind, ExpectKinds(), {"rate"}));
     if (kind == nullptr) {
       return;
     }
     ExpectReading reading{fields, diagnostics, fields.Text(kind->name)};
+    const auto rate = fields.Share("rate");
     if (auto what = kind->read(reading)) {
-      level.expectations.push_back(Expectation{std::move(*what), fields.Pos()});
+      level.expectations.push_back(Expectation{std::move(*what), fields.Pos(), rate});
     }
   }
 

@@ -7,6 +7,7 @@
 #include "engine/ascii_case.h"
 #include "sim/text/duration.h"
 #include "sim/text/nearest.h"
+#include "sim/text/share.h"
 
 namespace sim {
 
@@ -56,6 +57,35 @@ std::optional<Located<std::int64_t>> ReadTime(const toml::node& node, const std:
     return std::nullopt;
   }
   diagnostics.Error(pos, "\"" + key + "\" must be a time, not " + TypeName(node) + "; " + kTimeForms);
+  return std::nullopt;
+}
+
+constexpr const char kShareForms[] = "write a percentage, \"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]";
+
+// One share of a "rate": a text of a percentage (or a fraction), or a number
+// from 0 to 1.
+std::optional<std::int32_t> ReadShare(const toml::node& node, const std::string& key, Diagnostics& diagnostics) {
+  const SourcePos pos = PosOf(node.source());
+  if (const auto* text = node.as_string()) {
+    if (const auto share = ParseShare(text->get())) {
+      return share;
+    }
+    diagnostics.Error(pos, "\"" + key + "\" is not a share from 0% to 100%: \"" + text->get() + "\"; " + kShareForms);
+    return std::nullopt;
+  }
+  const auto* integer = node.as_integer();
+  const auto* real = node.as_floating_point();
+  if (integer != nullptr || real != nullptr) {
+    const double fraction = integer != nullptr ? static_cast<double>(integer->get()) : real->get();
+    if (const auto share = ShareOfFraction(fraction)) {
+      return share;
+    }
+    diagnostics.Error(pos, "\"" + key +
+                               "\" as a number is a fraction from 0 to 1; write 0.4 for 40%, or the percentage in "
+                               "quotes, \"40%\"");
+    return std::nullopt;
+  }
+  diagnostics.Error(pos, "\"" + key + "\" must be a share, not " + TypeName(node) + "; " + kShareForms);
   return std::nullopt;
 }
 
@@ -244,6 +274,33 @@ std::optional<CountRange> Fields::Count(const std::string& key) {
     return std::nullopt;
   }
   return CountRange{*least, *most};
+}
+
+std::optional<ShareRange> Fields::Share(const std::string& key) {
+  const toml::node* node = Node(key);
+  if (node == nullptr) {
+    return std::nullopt;
+  }
+  const auto* pair = node->as_array();
+  if (pair == nullptr) {
+    const auto share = ReadShare(*node, key, diagnostics);
+    return share ? std::optional(ShareRange{*share, *share, true}) : std::nullopt;
+  }
+  if (pair->size() != 2) {
+    diagnostics.Error(PosOf(node->source()), "\"" + key + "\" must be one share or a pair of them; " + kShareForms);
+    return std::nullopt;
+  }
+  const auto least = ReadShare(*pair->get(0), key, diagnostics);
+  const auto most = ReadShare(*pair->get(1), key, diagnostics);
+  if (!least || !most) {
+    return std::nullopt;
+  }
+  if (*least > *most) {
+    diagnostics.Error(PosOf(node->source()),
+                      "\"" + key + "\" ends below where it starts; write the smaller share first");
+    return std::nullopt;
+  }
+  return ShareRange{*least, *most, false};
 }
 
 std::optional<Located<memory_engine::Value>> ReadValue(const toml::node& node, const std::string& key,

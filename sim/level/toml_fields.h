@@ -44,6 +44,8 @@ public:
   std::optional<TimeWindow> Window(const std::string& key);
   // A count of 0 or more, or a range of counts [least, most].
   std::optional<CountRange> Count(const std::string& key);
+  // A share of runs, "40%" or 0.4, or a range of them ["37%", "43%"].
+  std::optional<ShareRange> Share(const std::string& key);
   // An integer (32-bit), a float or a text.
   std::optional<Located<memory_engine::Value>> Value(const std::string& key);
   // A text or an array of texts.

@@ -87,6 +87,7 @@ ExpectationResult CheckOccurrence(std::string what, const Timing& timing, const 
   const std::string itHappened = "it " + telling.verb + " at ";
   if (timing.count) {
     const auto found = static_cast<std::int64_t>(inWindow.size());
+    result.found = found;
     result.held = found >= timing.count->least && found <= timing.count->most;
     if (found > 0) {
       result.account = "it " + telling.verb + " " + Times(found) + ": at " + List(inWindow, telling.when);

@@ -20,7 +20,8 @@ struct ExpectationResult {
   // When it was checked: a window, or one moment (from == to) for a state
   // check and for `at`; none for "at some time in the run" (or never in it).
   std::optional<TimeWindow> window;
-  bool never = false;  // it held when nothing matched
+  bool never = false;                 // it held when nothing matched
+  std::optional<std::int64_t> found;  // with a `count`: how many matched in its window
 };
 
 struct RunResult {

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 
 #include "sim/report/sweep_page.h"
@@ -14,6 +13,7 @@
 #include "sim/sweep/sweep_report.h"
 #include "sim/sweep/sweep_run.h"
 #include "sim/sweep/sweep_workers.h"
+#include "sim/text/share.h"
 
 namespace sim {
 
@@ -32,22 +32,6 @@ struct Runs {
   std::vector<RunOutcome> outcomes;
   std::vector<std::string> incomplete;  // the workers that did not do their share, and why
 };
-
-// "0.95", "95%" or "95.5%": a rate in hundredths of a percent.
-std::optional<Rate> ParseRate(const std::string& text) {
-  const bool percent = !text.empty() && text.back() == '%';
-  const std::string number = percent ? text.substr(0, text.size() - 1) : text;
-  std::istringstream in(number);
-  double value = 0;
-  if (number.empty() || !(in >> value) || !in.eof()) {
-    return std::nullopt;
-  }
-  const double fraction = percent ? value / 100.0 : value;
-  if (!(fraction >= 0.0 && fraction <= 1.0)) {
-    return std::nullopt;
-  }
-  return Rate{static_cast<std::int32_t>(std::lround(fraction * 10000.0))};
-}
 
 int RunAsWorker(const Level& level, const SweepOptions& options, std::uint32_t firstSeed) {
   std::string error;
@@ -188,8 +172,10 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   }
   std::optional<Rate> minRate;
   if (!options.minRate.empty()) {
-    minRate = ParseRate(options.minRate);
-    if (!minRate) {
+    const auto share = ParseShare(options.minRate);
+    if (share) {
+      minRate = Rate{*share};
+    } else {
       std::cerr << "tolvane-sim: --min-rate " << options.minRate
                 << " is not a rate; write a fraction from 0 to 1 (0.95) or a percentage (95%)\n";
       return kCannotRun;
@@ -219,6 +205,9 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   }
   SweepSummary summary = Summarise(file, level, runs->outcomes, runs->what, firstSeed, minRate);
   summary.forced = options.force;
+  if (!options.program.empty()) {
+    summary.program = options.program;
+  }
   summary.plannedRuns = options.runs;
   if (options.engineCalls != kEngineCallsByDefault) {
     summary.runOptions = " --max-engine-calls " + std::to_string(options.engineCalls);

@@ -20,7 +20,8 @@ struct SweepOptions {
   std::string html;     // where to write the sweep's page, if anywhere
   std::string minRate;  // "0.95" or "95%": the least hold rate that passes
   std::string modulePath;
-  bool force = false;  // despite the lint's errors; workers and the commands to paste say so too
+  std::string program;  // tolvane-sim as it was called, for the commands to paste
+  bool force = false;   // despite the lint's errors; workers and the commands to paste say so too
   std::size_t engineCalls = kEngineCallsByDefault;  // the budget of each run
   // A worker's part: the runs' outcomes as lines, for the process that
   // started it (see OutcomeLine), after one line of the expectations' words.

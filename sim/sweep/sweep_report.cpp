@@ -1,10 +1,9 @@
 #include "sim/sweep/sweep_report.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 
 #include "sim/text/duration.h"
-#include "sim/text/quoted.h"
 
 namespace sim {
 
@@ -14,60 +13,24 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::uint64_t kBarWidth = 40;
 
-void NoteSeed(std::vector<std::uint32_t>& seeds, std::uint32_t seed) {
-  if (seeds.size() < kListedSeeds) {
-    seeds.push_back(seed);
-  }
-}
-
-bool HoldsEnough(std::uint64_t held, std::uint64_t runs, std::optional<Rate> minRate) {
-  if (!minRate) {
-    return held == runs;
-  }
-  return held * 10000 >= static_cast<std::uint64_t>(minRate->basisPoints) * runs;
-}
-
-ExpectationSummary SummariseOne(const Expectation& expectation, std::size_t index,
-                                const std::vector<RunOutcome>& outcomes) {
-  ExpectationSummary summary;
-  summary.pos = expectation.pos;
-  const auto* message = std::get_if<MessageExpectation>(&expectation.what);
-  summary.timed = message != nullptr || std::holds_alternative<EffectExpectation>(expectation.what);
-  if (message != nullptr && message->from) {
-    summary.chooser = Quoted(message->message.value) + " from " + message->from->value;
-  }
-  std::vector<std::int64_t> times;
-  std::map<std::string, std::uint64_t> receivers;
-  for (const RunOutcome& run : outcomes) {
-    const ExpectationOutcome& outcome = run.expectations[index];
-    if (outcome.held) {
-      ++summary.held;
-    } else {
-      ++summary.failed;
-      NoteSeed(summary.failedSeeds, run.seed);
-    }
-    if (outcome.at) {
-      times.push_back(*outcome.at);
-    }
-    if (!outcome.receiver.empty()) {
-      ++receivers[outcome.receiver];
-    }
-  }
-  summary.interval = WilsonInterval(summary.held, outcomes.size());
-  if (summary.timed && !times.empty()) {
-    summary.times = DistributionOf(std::move(times));
-  }
-  for (const auto& [receiver, runs] : receivers) {
-    summary.receivers.push_back(ReceiverCount{receiver, runs});
-  }
-  return summary;
-}
-
 double Fraction(Rate rate) { return rate.basisPoints / 10000.0; }
+
+// A word of a command to paste, quoted when the shell would split it.
+std::string PasteWord(const std::string& word) {
+  const bool plain = word.find_first_of(" \t\"'$&;|<>()*?`\\") == std::string::npos;
+  return plain ? word : "'" + word + "'";
+}
+
+// The program as it was called, in double quotes when it holds a blank:
+// under Windows a path such as C:\Tools\tolvane-sim.exe, whose backslashes
+// its shells keep, and no single quotes, which they do not take.
+std::string PasteProgram(const std::string& program) {
+  return program.find_first_of(" \t'\"") == std::string::npos ? program : '"' + program + '"';
+}
 
 // The command that repeats the sweep's run of `seed`, with its options.
 std::string PasteCommand(const SweepSummary& summary, std::uint32_t seed) {
-  return RunCommandFor(summary.file, seed, summary.forced) + summary.runOptions;
+  return RunCommandFor(summary.program, summary.file, seed, summary.forced) + summary.runOptions;
 }
 
 Json SeedsJson(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds) {
@@ -78,46 +41,107 @@ Json SeedsJson(const SweepSummary& summary, const std::vector<std::uint32_t>& se
   return commands;
 }
 
-Json DistributionJson(const Distribution& times) {
+Json DistributionJson(const Distribution& values) {
   Json bins = Json::array();
-  for (const Bin& bin : times.histogram) {
+  for (const Bin& bin : values.histogram) {
     bins.push_back(Json{{"from", bin.from}, {"to", bin.to}, {"runs", bin.count}});
   }
-  return Json{{"runs", times.count},
-              {"min", times.min},
-              {"p5", times.p5},
-              {"p50", times.p50},
-              {"p95", times.p95},
-              {"max", times.max},
+  return Json{{"runs", values.count},        {"min", values.min}, {"p5", values.p5},
+              {"p50", values.p50},           {"p95", values.p95}, {"max", values.max},
               {"histogram", std::move(bins)}};
+}
+
+// "30% to 37%", or "40%" for one share.
+std::string RateText(const ShareRange& rate) {
+  return rate.single ? PercentText(Rate{rate.least})
+                     : PercentText(Rate{rate.least}) + " to " + PercentText(Rate{rate.most});
+}
+
+Json RateJson(const ExpectationSummary& expectation) {
+  const ShareRange& rate = *expectation.rate;
+  Json json = rate.single ? Json{{"share", Fraction(Rate{rate.least})}}
+                          : Json{{"within", Json::array({Fraction(Rate{rate.least}), Fraction(Rate{rate.most})})}};
+  json["passed"] = expectation.heldAtRate;
+  return json;
+}
+
+Json ReceiversJson(const ExpectationSummary& expectation) {
+  const char* const unit = expectation.everyArrival ? "arrivals" : "runs";
+  Json counts = Json::array();
+  for (const ReceiverCount& receiver : expectation.receivers) {
+    counts.push_back(Json{{"to", receiver.receiver}, {unit, receiver.count}});
+  }
+  if (expectation.everyArrival) {
+    return Json{{"of", "every " + expectation.chooser}, {"arrivals", expectation.arrivals}, {"counts", counts}};
+  }
+  return Json{{"of", "the first " + expectation.chooser}, {"counts", std::move(counts)}};
 }
 
 std::string Bar(std::uint64_t count, std::uint64_t most) {
   return std::string(static_cast<std::size_t>((count * kBarWidth + most - 1) / most), '#');
 }
 
+// The bins as bars, each headed by its label.
+void PrintBars(const std::vector<Bin>& bins, const std::function<std::string(const Bin&)>& label, std::ostream& out) {
+  std::uint64_t most = 0;
+  std::size_t labelWidth = 0;
+  std::vector<std::string> labels;
+  for (const Bin& bin : bins) {
+    most = std::max(most, bin.count);
+    labels.push_back(label(bin));
+    labelWidth = std::max(labelWidth, labels.back().size());
+  }
+  for (std::size_t i = 0; i < bins.size(); ++i) {
+    const std::uint64_t count = bins[i].count;
+    out << "    " << std::string(labelWidth - labels[i].size(), ' ') << labels[i] << " |" << Bar(count, most)
+        << std::string(kBarWidth - Bar(count, most).size(), ' ') << "| " << count << '\n';
+  }
+}
+
+// The minimum, percentiles and maximum, as `format` writes each.
+std::string Spread(const Distribution& values, const std::function<std::string(std::int64_t)>& format) {
+  return "min " + format(values.min) + ", 5% " + format(values.p5) + ", median " + format(values.p50) + ", 95% " +
+         format(values.p95) + ", max " + format(values.max);
+}
+
+std::string Runs(std::uint64_t runs) { return std::to_string(runs) + (runs == 1 ? " run" : " runs"); }
+
 void PrintTimes(const Distribution& times, std::ostream& out) {
-  out << "  first happened in " << times.count << (times.count == 1 ? " run" : " runs") << ": min "
-      << FormatDuration(times.min) << ", 5% " << FormatDuration(times.p5) << ", median " << FormatDuration(times.p50)
-      << ", 95% " << FormatDuration(times.p95) << ", max " << FormatDuration(times.max) << '\n';
+  out << "  first happened in " << Runs(times.count) << ": " << Spread(times, FormatDuration) << '\n';
   if (times.histogram.size() < 2) {
     return;  // one time only: the percentiles say it all
   }
   const Bin& first = times.histogram.front();
   out << "  runs per " << FormatDuration(first.to - first.from + 1) << ":\n";
-  std::uint64_t most = 0;
-  std::size_t labelWidth = 0;
-  std::vector<std::string> labels;
-  for (const Bin& bin : times.histogram) {
-    most = std::max(most, bin.count);
-    labels.push_back(FormatDuration(bin.from));
-    labelWidth = std::max(labelWidth, labels.back().size());
+  PrintBars(
+      times.histogram, [](const Bin& bin) { return FormatDuration(bin.from); }, out);
+}
+
+void PrintCounts(const Distribution& counts, std::ostream& out) {
+  const auto number = [](std::int64_t count) { return std::to_string(count); };
+  out << "  counted in each run: " << Spread(counts, number) << '\n';
+  if (counts.histogram.size() < 2) {
+    return;
   }
-  for (std::size_t i = 0; i < times.histogram.size(); ++i) {
-    const std::uint64_t count = times.histogram[i].count;
-    out << "    " << std::string(labelWidth - labels[i].size(), ' ') << labels[i] << " |" << Bar(count, most)
-        << std::string(kBarWidth - Bar(count, most).size(), ' ') << "| " << count << '\n';
+  const std::int64_t width = counts.histogram.front().to - counts.histogram.front().from + 1;
+  out << "  runs per " << (width == 1 ? std::string("count") : std::to_string(width) + " counts") << ":\n";
+  PrintBars(
+      counts.histogram,
+      [&](const Bin& bin) { return width == 1 ? number(bin.from) : number(bin.from) + ".." + number(bin.to); }, out);
+}
+
+void PrintReceivers(const ExpectationSummary& expectation, std::uint64_t runs, std::ostream& out) {
+  if (expectation.everyArrival) {
+    out << "  every " << expectation.chooser << ", " << expectation.arrivals << " in all, went to:";
+  } else {
+    out << "  the first " << expectation.chooser << " went to:";
   }
+  const std::uint64_t whole = expectation.everyArrival ? expectation.arrivals : runs;
+  for (const ReceiverCount& receiver : expectation.receivers) {
+    out << ' ' << receiver.receiver << (expectation.everyArrival ? " " : " in ") << receiver.count << " ("
+        << PercentText(RateOf(receiver.count, whole)) << ')' << (&receiver == &expectation.receivers.back() ? "" : ",");
+  }
+  out << (expectation.receivers.empty() ? " nowhere, in every run\n" : "\n");
 }
 
 void PrintSeeds(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds, std::uint64_t runs,
@@ -125,11 +149,53 @@ void PrintSeeds(const SweepSummary& summary, const std::vector<std::uint32_t>& s
   if (runs == 0) {
     return;
   }
-  out << "  " << lead << ' ' << runs << (runs == 1 ? " run" : " runs")
+  out << "  " << lead << ' ' << Runs(runs)
       << (runs > seeds.size() ? "; the first " + std::to_string(seeds.size()) + ":" : ":") << '\n';
   for (const std::uint32_t seed : seeds) {
     out << "    " << PasteCommand(summary, seed) << '\n';
   }
+}
+
+void PrintExpectation(const SweepSummary& summary, const ExpectationSummary& expectation, std::ostream& out) {
+  out << '\n'
+      << summary.file << ':' << expectation.pos.line << ':' << expectation.pos.column << ": " << expectation.what
+      << '\n';
+  const std::string interval = PercentText(expectation.interval.low) + " to " + PercentText(expectation.interval.high);
+  out << "  held in " << expectation.held << " of " << summary.runs
+      << " runs: " << PercentText(RateOf(expectation.held, summary.runs)) << ", 95% interval " << interval << '\n';
+  if (expectation.rate) {
+    const bool single = expectation.rate->single;
+    out << "  rate " << RateText(*expectation.rate) << ": "
+        << (expectation.heldAtRate
+                ? std::string("passed, the interval ") + (single ? "holds it" : "lies within it")
+                : "FAILED, the interval " + interval + (single ? " does not hold it" : " is not within it"))
+        << '\n';
+  }
+  if (expectation.sameTimesAs) {
+    const ExpectationSummary& earlier = summary.expectations[*expectation.sameTimesAs];
+    out << "  first happened: as for :" << earlier.pos.line << ':' << earlier.pos.column << " above\n";
+  } else if (expectation.times) {
+    PrintTimes(*expectation.times, out);
+  } else if (expectation.timed) {
+    out << "  happened in no run\n";
+  }
+  if (expectation.counts) {
+    PrintCounts(*expectation.counts, out);
+  }
+  if (!expectation.chooser.empty()) {
+    PrintReceivers(expectation, summary.runs, out);
+  }
+  PrintSeeds(summary, expectation.failedSeeds, expectation.failed, "failed in", out);
+}
+
+bool HasRates(const SweepSummary& summary) {
+  return std::any_of(summary.expectations.begin(), summary.expectations.end(),
+                     [](const ExpectationSummary& expectation) { return expectation.rate.has_value(); });
+}
+
+// What held for the sweep to pass: "in every run", "in at least 95% of the runs".
+std::string Standard(const SweepSummary& summary) {
+  return summary.minRate ? "in at least " + PercentText(*summary.minRate) + " of the runs" : "in every run";
 }
 
 }  // namespace
@@ -143,39 +209,9 @@ std::string PercentText(Rate rate) {
   return std::to_string(whole) + "." + (hundredths < 10 ? "0" : "") + std::to_string(hundredths) + "%";
 }
 
-std::string RunCommandFor(const std::string& file, std::uint32_t seed, bool forced) {
-  const bool plain = file.find_first_of(" \t\"'$&;|<>()*?`\\") == std::string::npos;
-  return "tolvane-sim run " + (plain ? file : "'" + file + "'") + " --seed " + std::to_string(seed) +
+std::string RunCommandFor(const std::string& program, const std::string& file, std::uint32_t seed, bool forced) {
+  return PasteProgram(program) + " run " + PasteWord(file) + " --seed " + std::to_string(seed) +
          (forced ? " --force" : "");
-}
-
-SweepSummary Summarise(const std::string& file, const Level& level, const std::vector<RunOutcome>& outcomes,
-                       const std::vector<std::string>& what, std::uint32_t firstSeed, std::optional<Rate> minRate) {
-  SweepSummary summary;
-  summary.file = file;
-  summary.runs = outcomes.size();
-  summary.plannedRuns = outcomes.size();
-  summary.firstSeed = firstSeed;
-  summary.minRate = minRate;
-  summary.passed = true;
-  for (std::size_t i = 0; i < level.expectations.size(); ++i) {
-    ExpectationSummary expectation = SummariseOne(level.expectations[i], i, outcomes);
-    expectation.what = i < what.size() ? what[i] : std::string();
-    summary.passed = summary.passed && HoldsEnough(expectation.held, summary.runs, minRate);
-    summary.expectations.push_back(std::move(expectation));
-  }
-  for (const RunOutcome& run : outcomes) {
-    if (!run.faults.empty()) {
-      if (summary.faultyRuns == 0) {
-        summary.firstFault = run.faults.front();
-      }
-      ++summary.faultyRuns;
-      NoteSeed(summary.faultySeeds, run.seed);
-    }
-  }
-  // Engine misuse is a fault of the scripts, never a matter of chance.
-  summary.passed = summary.passed && summary.faultyRuns == 0;
-  return summary;
 }
 
 Json SweepJson(const SweepSummary& summary) {
@@ -186,18 +222,23 @@ Json SweepJson(const SweepSummary& summary) {
                {"what", expectation.what},
                {"held", expectation.held},
                {"rate", Fraction(RateOf(expectation.held, summary.runs))},
-               {"interval", Json::array({Fraction(expectation.interval.low), Fraction(expectation.interval.high)})},
-               {"failed", expectation.failed},
-               {"failed_seeds", SeedsJson(summary, expectation.failedSeeds)}};
-    if (expectation.timed) {
+               {"interval", Json::array({Fraction(expectation.interval.low), Fraction(expectation.interval.high)})}};
+    if (expectation.rate) {
+      entry["expected_rate"] = RateJson(expectation);
+    }
+    entry["failed"] = expectation.failed;
+    entry["failed_seeds"] = SeedsJson(summary, expectation.failedSeeds);
+    if (expectation.sameTimesAs) {
+      const ExpectationSummary& earlier = summary.expectations[*expectation.sameTimesAs];
+      entry["times_as_for"] = Json{{"line", earlier.pos.line}, {"column", earlier.pos.column}};
+    } else if (expectation.timed) {
       entry["times"] = expectation.times ? DistributionJson(*expectation.times) : Json{{"runs", 0}};
     }
+    if (expectation.counts) {
+      entry["found"] = DistributionJson(*expectation.counts);
+    }
     if (!expectation.chooser.empty()) {
-      Json receivers = Json::array();
-      for (const ReceiverCount& receiver : expectation.receivers) {
-        receivers.push_back(Json{{"to", receiver.receiver}, {"runs", receiver.runs}});
-      }
-      entry["receivers"] = Json{{"of", "the first " + expectation.chooser}, {"counts", std::move(receivers)}};
+      entry["receivers"] = ReceiversJson(expectation);
     }
     expectations.push_back(std::move(entry));
   }
@@ -225,51 +266,25 @@ void PrintSweep(const SweepSummary& summary, std::ostream& out) {
     out << "INCOMPLETE: " << line << '\n';
   }
   for (const ExpectationSummary& expectation : summary.expectations) {
-    out << '\n'
-        << summary.file << ':' << expectation.pos.line << ':' << expectation.pos.column << ": " << expectation.what
-        << '\n';
-    out << "  held in " << expectation.held << " of " << summary.runs
-        << " runs: " << PercentText(RateOf(expectation.held, summary.runs)) << ", 95% interval "
-        << PercentText(expectation.interval.low) << " to " << PercentText(expectation.interval.high) << '\n';
-    if (expectation.times) {
-      PrintTimes(*expectation.times, out);
-    } else if (expectation.timed) {
-      out << "  happened in no run\n";
-    }
-    if (!expectation.chooser.empty()) {
-      out << "  the first " << expectation.chooser << " went to:";
-      for (const ReceiverCount& receiver : expectation.receivers) {
-        out << ' ' << receiver.receiver << " in " << receiver.runs << " ("
-            << PercentText(RateOf(receiver.runs, summary.runs)) << ')'
-            << (&receiver == &expectation.receivers.back() ? "" : ",");
-      }
-      out << (expectation.receivers.empty() ? " nowhere, in every run\n" : "\n");
-    }
-    PrintSeeds(summary, expectation.failedSeeds, expectation.failed, "failed in", out);
+    PrintExpectation(summary, expectation, out);
   }
   out << '\n';
   if (summary.faultyRuns > 0) {
-    out << "the engine saw faults in " << summary.faultyRuns << (summary.faultyRuns == 1 ? " run" : " runs")
-        << ", the first: " << summary.firstFault << '\n';
+    out << "the engine saw faults in " << Runs(summary.faultyRuns) << ", the first: " << summary.firstFault << '\n';
     PrintSeeds(summary, summary.faultySeeds, summary.faultyRuns, "faults in", out);
   }
+  const std::string rates = HasRates(summary) ? " or at its rate" : "";
   if (!summary.incomplete.empty()) {
     out << "INCOMPLETE: " << summary.runs << " of " << summary.plannedRuns
         << " runs ended, as reported above; the others were not run\n";
   } else if (summary.passed) {
-    out << (summary.minRate
-                ? "passed: every expectation held in at least " + PercentText(*summary.minRate) + " of the runs"
-                : std::string("passed: every expectation held in every run"))
-        << '\n';
+    out << "passed: every expectation held " << Standard(summary) << rates << '\n';
   } else if (summary.faultyRuns > 0) {
     // A run that stopped or misused the engine fails its expectations too.
-    out << "FAILED: the engine saw faults in " << summary.faultyRuns << (summary.faultyRuns == 1 ? " run" : " runs")
+    out << "FAILED: the engine saw faults in " << Runs(summary.faultyRuns)
         << ", listed above; mend them first, as expectations that failed there may fail for them\n";
   } else {
-    out << "FAILED: "
-        << (summary.minRate ? "not every expectation held in " + PercentText(*summary.minRate) + " of the runs"
-                            : std::string("not every expectation held in every run"))
-        << '\n';
+    out << "FAILED: not every expectation held " << Standard(summary) << rates << '\n';
   }
 }
 

@@ -30,14 +30,17 @@ ExpectationOutcome ObserveOne(const Expectation& expectation, const ExpectationR
     first = FirstOf(result.events,
                     [&](const TraceEvent& event) { return IsExpectedMessage(*message, event, result.names); });
     if (message->from) {
-      // A random choice shows in who got the sender's first such message.
+      // A random choice shows in who got the sender's messages of that name:
+      // the first, or each of those counted.
       const ObjectId from = result.names.IdOf(message->from->value);
-      const TraceEvent* sent = FirstOf(result.events, [&](const TraceEvent& event) {
-        return event.kind == "message" && event.from == from &&
-               EqualNoCase(event.name.c_str(), message->message.value.c_str());
-      });
-      if (sent != nullptr) {
-        outcome.receiver = result.names.Label(sent->to);
+      for (const TraceEvent& event : result.events) {
+        if (event.kind == "message" && event.from == from &&
+            EqualNoCase(event.name.c_str(), message->message.value.c_str())) {
+          ++outcome.receivers[result.names.Label(event.to)];
+          if (!message->timing.count) {
+            break;
+          }
+        }
       }
     }
   } else if (const auto* effect = std::get_if<EffectExpectation>(&expectation.what)) {
@@ -47,6 +50,7 @@ ExpectationOutcome ObserveOne(const Expectation& expectation, const ExpectationR
   if (first != nullptr) {
     outcome.at = first->t;
   }
+  outcome.found = checked.found;
   return outcome;
 }
 
@@ -89,12 +93,16 @@ void RunSeedsInTurn(const Level& level, memory_engine::ModuleEntry entry, std::u
   }
 }
 
-// {"seed":7,"faults":[],"expect":[[1,601,"VaultDoor #4"],[0,null,""]]}
+// {"seed":7,"faults":[],"expect":[[1,601,{"VaultDoor #4":1},null],[0,null,{},2]]}
 std::string OutcomeLine(const RunOutcome& outcome) {
   Json expectations = Json::array();
   for (const ExpectationOutcome& expectation : outcome.expectations) {
-    expectations.push_back(
-        Json::array({expectation.held ? 1 : 0, expectation.at ? Json(*expectation.at) : Json(), expectation.receiver}));
+    Json receivers = Json::object();
+    for (const auto& [receiver, times] : expectation.receivers) {
+      receivers[receiver] = times;
+    }
+    expectations.push_back(Json::array({expectation.held ? 1 : 0, expectation.at ? Json(*expectation.at) : Json(),
+                                        std::move(receivers), expectation.found ? Json(*expectation.found) : Json()}));
   }
   return Json{{"seed", outcome.seed}, {"faults", outcome.faults}, {"expect", std::move(expectations)}}.dump();
 }
@@ -115,8 +123,9 @@ std::optional<RunOutcome> ParseOutcomeLine(std::string_view line, std::size_t ex
     outcome.faults.push_back(fault.get<std::string>());
   }
   for (const Json& entry : json["expect"]) {
-    if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number_integer() ||
-        !(entry[1].is_null() || entry[1].is_number_integer()) || !entry[2].is_string()) {
+    if (!entry.is_array() || entry.size() != 4 || !entry[0].is_number_integer() ||
+        !(entry[1].is_null() || entry[1].is_number_integer()) || !entry[2].is_object() ||
+        !(entry[3].is_null() || entry[3].is_number_integer())) {
       return std::nullopt;
     }
     ExpectationOutcome expectation;
@@ -124,7 +133,15 @@ std::optional<RunOutcome> ParseOutcomeLine(std::string_view line, std::size_t ex
     if (!entry[1].is_null()) {
       expectation.at = entry[1].get<std::int64_t>();
     }
-    expectation.receiver = entry[2].get<std::string>();
+    for (const auto& [receiver, times] : entry[2].items()) {
+      if (!times.is_number_unsigned()) {
+        return std::nullopt;
+      }
+      expectation.receivers[receiver] = times.get<std::uint64_t>();
+    }
+    if (!entry[3].is_null()) {
+      expectation.found = entry[3].get<std::int64_t>();
+    }
     outcome.expectations.push_back(std::move(expectation));
   }
   return outcome;

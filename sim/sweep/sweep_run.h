@@ -1,11 +1,13 @@
 // One run of a sweep, reduced to what the sweep's report needs: per
-// expectation whether it held, when what it is about first happened and, for
-// a message from a named sender, which object received the first one.
+// expectation whether it held, when what it is about first happened, how many
+// times it did when it is counted and, for a message from a named sender,
+// which objects received the sender's messages of that name.
 // Worker processes pass these on as one JSON line per run.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,11 @@ namespace sim {
 struct ExpectationOutcome {
   bool held = false;
   std::optional<std::int64_t> at;  // the first occurrence, anywhere in the run
-  std::string receiver;            // of the sender's first message of that name
+  // Who received the sender's messages of that name, and how many each: of
+  // the first one only, or of every one when the expectation counts them
+  // (a chooser that passes on several picks anew each time).
+  std::map<std::string, std::uint64_t> receivers;
+  std::optional<std::int64_t> found;  // with a `count`: how many in its window
 };
 
 struct RunOutcome {

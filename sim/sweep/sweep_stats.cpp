@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace sim {
 
@@ -20,13 +21,36 @@ std::int64_t Percentile(const std::vector<std::int64_t>& sorted, std::uint64_t p
   return sorted[rank == 0 ? 0 : rank - 1];
 }
 
-// The least round width (1, 2, 3 or 5 times a power of ten, in ms) of which
-// kBins span max - min; the bins start at a multiple of it, so that they read
-// as 600ms, 800ms, ... or 35min, 35min 30s, ... (times are >= 0).
-std::int64_t BinWidth(std::int64_t min, std::int64_t max) {
+constexpr std::int64_t kRoundSteps[] = {1, 2, 3, 5};
+
+// The grain of the values: the greatest round number (1, 2, 3 or 5 times a
+// power of ten) that divides their distances from the least, 1000 when they
+// lie whole seconds apart; 1 when all are one.
+std::int64_t GrainOf(const std::vector<std::int64_t>& values, std::int64_t min) {
+  std::int64_t common = 0;
+  for (const std::int64_t value : values) {
+    common = std::gcd(common, value - min);
+  }
+  std::int64_t grain = 1;
+  for (std::int64_t power = 1; common != 0 && power <= common; power *= 10) {
+    for (const std::int64_t step : kRoundSteps) {
+      if (common % (step * power) == 0) {
+        grain = step * power;
+      }
+    }
+  }
+  return grain;
+}
+
+// The least round multiple of the values' grain (1, 2, 3 or 5 times a power
+// of ten grains) of which kBins span max - min. The bins start at a multiple
+// of it, so that they read as 600ms, 800ms, ... or 35min, 35min 30s, ...
+// (times are >= 0), and no bin falls between two grains, to stay empty:
+// whole seconds get bins of 1 s, not of 500 ms.
+std::int64_t BinWidth(std::int64_t min, std::int64_t max, std::int64_t grain) {
   const std::int64_t least = std::max<std::int64_t>(1, (max - min + kBins - 1) / kBins);
-  for (std::int64_t power = 1;; power *= 10) {
-    for (const std::int64_t step : {1, 2, 3, 5}) {
+  for (std::int64_t power = grain;; power *= 10) {
+    for (const std::int64_t step : kRoundSteps) {
       if (step * power >= least) {
         return step * power;
       }
@@ -74,7 +98,7 @@ Distribution DistributionOf(std::vector<std::int64_t> values) {
   distribution.p5 = Percentile(values, 5);
   distribution.p50 = Percentile(values, 50);
   distribution.p95 = Percentile(values, 95);
-  const std::int64_t width = BinWidth(distribution.min, distribution.max);
+  const std::int64_t width = BinWidth(distribution.min, distribution.max, GrainOf(values, distribution.min));
   const std::int64_t first = distribution.min - distribution.min % width;
   for (std::int64_t from = first; from <= distribution.max; from += width) {
     distribution.histogram.push_back(Bin{from, from + width - 1, 0});

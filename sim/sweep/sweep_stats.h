@@ -35,8 +35,9 @@ struct Distribution {
   std::int64_t p50 = 0;
   std::int64_t p95 = 0;
   std::int64_t max = 0;
-  // Bins of one round width, from a multiple of it at or below min to the
-  // one that holds max: at most kBins + 1.
+  // Bins of one round width, a multiple of the values' common grain, from a
+  // multiple of it at or below min to the one that holds max: at most
+  // kBins + 1.
   std::vector<Bin> histogram;
 };
 

@@ -89,6 +89,36 @@ inline const std::vector<BrokenLevel> kBrokenLevels = {
     BrokenLevel{"count range the wrong way round",
                 "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\ncount = [3, 1]\n",
                 "broken.toml:6:9: error: \"count\" ends below where it starts; write the smaller count first"},
+    BrokenLevel{"rate above 100%",
+                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = \"140%\"\n",
+                "broken.toml:6:8: error: \"rate\" is not a share from 0% to 100%: \"140%\"; write a percentage, "
+                "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
+    BrokenLevel{"rate as words",
+                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = \"forty\"\n",
+                "broken.toml:6:8: error: \"rate\" is not a share from 0% to 100%: \"forty\"; write a percentage, "
+                "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
+    BrokenLevel{"rate as a whole number of percent",
+                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = 40\n",
+                "broken.toml:6:8: error: \"rate\" as a number is a fraction from 0 to 1; write 0.4 for 40%, or the "
+                "percentage in quotes, \"40%\""},
+    BrokenLevel{
+        "rate range the wrong way round",
+        "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"43%\", \"37%\"]\n",
+        "broken.toml:6:8: error: \"rate\" ends below where it starts; write the smaller share first"},
+    BrokenLevel{
+        "rate range with a bad end",
+        "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"30%\", \"x\"]\n",
+        "broken.toml:6:16: error: \"rate\" is not a share from 0% to 100%: \"x\"; write a percentage, "
+        "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
+    BrokenLevel{"rate of three shares",
+                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = [\"30%\", "
+                "\"35%\", \"40%\"]\n",
+                "broken.toml:6:8: error: \"rate\" must be one share or a pair of them; write a percentage, "
+                "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
+    BrokenLevel{"rate of the wrong type",
+                "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\nrate = true\n",
+                "broken.toml:6:8: error: \"rate\" must be a share, not true or false; write a percentage, "
+                "\"40%\", a fraction, 0.4, or a range, [\"37%\", \"43%\"]"},
     BrokenLevel{"count with never",
                 "[[object]]\nname = \"Door\"\n[[expect]]\nmessage = \"TurnOn\"\nto = \"Door\"\ncount = 2\n"
                 "never = true\n",

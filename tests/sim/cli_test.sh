@@ -79,7 +79,7 @@ check "the trace shows the module's debug line" grep -q 'debug: TrapRandomness #
 check "sweep --force runs it too, in workers, and it passes" test $? -eq 0 -a -s "$work/out"
 sed 's/count = 2/count = 3/' "$forced" >"$work/forced.toml"
 "$sim" sweep --force "$work/forced.toml" --runs 2 >"$work/out" 2>"$work/err"
-check "a forced sweep's seeds to paste say --force" grep -q "^    tolvane-sim run $work/forced.toml --seed 1 --force$" "$work/out"
+check "a forced sweep's seeds to paste say --force" grep -q "^    $sim run $work/forced.toml --seed 1 --force$" "$work/out"
 "$sim" run --force "$work/broken.toml" >"$work/out" 2>"$work/err"
 check "run --force still refuses a level with an unknown key, exit 2" test $? -eq 2 -a ! -s "$work/out"
 printf '[[object]]\nname = "Lever"\nscripts = ["TrapRandomTimer"]\n[[link]]\nflavor = "ControlDevice"\nfrom = "Lever"\nto = "Lamp"\n' >"$work/unknown-name.toml"
@@ -99,7 +99,7 @@ check "... and when" grep -q '^0 of 0 expectations held; 1 problems in the run; 
 "$sim" sweep "$runaway" --runs 3 --jobs 2 --max-engine-calls 20000 >"$work/out" 2>"$work/err"
 check "in a sweep it is a faulty run, exit 1" test $? -eq 1
 check "... each with its command to paste, with the sweep's budget" \
-  test "$(grep -cE '^    tolvane-sim run .*relay_repeat_without_end.toml --seed [123] --max-engine-calls 20000$' "$work/out")" -eq 3
+  test "$(grep -cE "^    $sim run .*relay_repeat_without_end.toml --seed [123] --max-engine-calls 20000$" "$work/out")" -eq 3
 check "... and the verdict puts it down to the faults" grep -q '^FAILED: the engine saw faults in 3 runs, listed above' "$work/out"
 
 # A report that cannot be written, to a full disk, is said on stderr: exit 2.

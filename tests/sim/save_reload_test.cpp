@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, SaveReloadTest,
                                            "trap_relay_repeat.toml", "unlink_on_contained.toml", "door_frob_inert.toml",
                                            "trap_disarm_player.toml", "tolvane_objective.toml",
                                            "trap_render_flash.toml", "tolvane_validator.toml", "debug_line.toml",
-                                           "save_reload.toml", "several_scripts.toml"),
+                                           "save_reload.toml", "several_scripts.toml", "patrol_picker.toml"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param.substr(0, info.param.find('.'));
                          });
@@ -111,7 +111,7 @@ TEST(SaveReloadTest, EveryExampleIsSwept) {
   for (const auto& entry : std::filesystem::directory_iterator(kSource + "/examples")) {
     examples += entry.path().extension() == ".toml" ? 1 : 0;
   }
-  EXPECT_EQ(14U, examples) << "a new example belongs in the sweep above";
+  EXPECT_EQ(15U, examples) << "a new example belongs in the sweep above";
 }
 
 }  // namespace

@@ -27,9 +27,11 @@ for level in "$examples"/*.toml; do
       same_outcome "$work/$name.1.json" "$exit1" "$work/$name.$jobs.json" "$exit_jobs"
     [ "$exit_jobs" -eq "$exit1" ] || echo "  exit $exit_jobs with --jobs $jobs, $exit1 with one"
   done
-  # Each example holds with its own seed, which is the sweep's first.
-  "$sim" sweep "$level" --runs 1 >"$work/$name.first.txt"
-  check "$name: the sweep's first run is the level's own, which passes" test $? -eq 0
+  # Each example holds with its own seed, which is the sweep's first (a
+  # rate is no matter for one run: each expectation held in it).
+  "$sim" sweep "$level" --runs 1 --json >"$work/$name.first.json"
+  check "$name: the sweep's first run is the level's own, which passes" \
+    test "$(grep -c '^      "failed": 0,$' "$work/$name.first.json")" -eq "$(grep -c '^      "line": ' "$work/$name.first.json")"
 done
 
 # The chooser's expectations hold for its own seed only: commands for the
@@ -40,7 +42,8 @@ check "a sweep in which an expectation fails exits 1" test $? -eq 1
 check "the report says it failed" grep -q '^FAILED: not every expectation held in every run$' "$work/chooser.txt"
 check "the receivers of the chooser's first \"TurnOn\" are counted" \
   grep -qE '^  the first "TurnOn" from Chooser went to: LampA #[0-9]+ in [0-9]+ \([0-9.]+%\), LampB' "$work/chooser.txt"
-commands=$(grep -E "^    tolvane-sim run $chooser --seed [0-9]+$" "$work/chooser.txt" | sed 's/^ *tolvane-sim //' | sort -u)
+# The commands name the program as it was called.
+commands=$(grep -E "^    $sim run $chooser --seed [0-9]+$" "$work/chooser.txt" | sed "s|^ *$sim ||" | sort -u)
 check "failing seeds are listed as commands" test -n "$commands"
 while IFS= read -r command; do
   # shellcheck disable=SC2086 # the command's words, as a designer pastes them
@@ -84,7 +87,7 @@ done
 check "a sweep up to the last seed says so in its header" \
   grep -qx "$chooser: 6 runs, seeds 4294967290 to 4294967295" "$work/last.txt"
 check "... and its commands to paste name its seeds" \
-  test "$(grep -cE "^    tolvane-sim run .* --seed 42949672(9[0-5])$" "$work/last.txt")" -eq "$(grep -c '^    tolvane-sim run' "$work/last.txt")"
+  test "$(grep -cE "^    $sim run .* --seed 42949672(9[0-5])$" "$work/last.txt")" -eq "$(grep -c "^    $sim run" "$work/last.txt")"
 
 # Workers under faults, on a level whose runs each take seconds: one killed
 # is named with its signal and seeds, and the runs that ended are reported,
@@ -127,6 +130,61 @@ wait "$sweep" 2>/dev/null
 check "the killed sweep had its two workers" test "${#workers[@]}" -eq 2
 check "the workers of a killed sweep end with it" ended "${workers[@]}"
 kill -9 "${workers[@]}" 2>/dev/null
+
+# A rate: the fair picker's first patrol goes to PostB in about a third of
+# the runs, within 30% to 37% at 3000 runs, and not within 45% to 55%.
+picker=$examples/patrol_picker.toml
+unfair=$examples/../tests/sim/levels/patrol_picker_unfair.toml
+"$sim" sweep "$picker" --runs 3000 >"$work/picker.txt"
+check "a rate the interval lies within passes (exit 0)" test $? -eq 0
+check "... and the report says so for that expectation" \
+  grep -qx '  rate 30% to 37%: passed, the interval lies within it' "$work/picker.txt"
+check "... and in the verdict" grep -qx 'passed: every expectation held in every run or at its rate' "$work/picker.txt"
+"$sim" sweep "$unfair" --runs 3000 --json >"$work/unfair.json"
+check "a rate the interval is not within fails (exit 1)" test $? -eq 1
+check "... its JSON gives the range and the verdict" \
+  grep -qzE '"expected_rate": \{\s*"within": \[\s*0.45,\s*0.55\s*\],\s*"passed": false\s*\}' "$work/unfair.json"
+"$sim" sweep "$unfair" --runs 3000 >"$work/unfair.txt"
+check "... its text names the interval that is not within it" \
+  grep -qxE '  rate 45% to 55%: FAILED, the interval 3[0-9.]+% to 3[0-9.]+% is not within it' "$work/unfair.txt"
+check "... as does the verdict" grep -qx 'FAILED: not every expectation held in every run or at its rate' "$work/unfair.txt"
+sed 's/^rate = .*/rate = "33%"/' "$unfair" >"$work/one_share.toml"
+"$sim" sweep "$work/one_share.toml" --runs 3000 >"$work/one_share.txt"
+check "one share the interval holds passes" test $? -eq 0
+check "... and says the interval holds it" grep -qx '  rate 33%: passed, the interval holds it' "$work/one_share.txt"
+
+# `run` ignores a rate: the same trace and verdicts without it.
+mkdir -p "$work/with" "$work/without"
+cp "$picker" "$work/with/picker.toml"
+sed 's/^rate = .*/# (no rate)/' "$picker" >"$work/without/picker.toml"
+(cd "$work/with" && "$sim" run picker.toml) >"$work/with.txt"
+with_exit=$?
+(cd "$work/without" && "$sim" run picker.toml) >"$work/without.txt"
+check "run gives the same trace and exit with a rate as without ($with_exit)" \
+  same_outcome "$work/with.txt" "$with_exit" "$work/without.txt" $?
+
+# A count: how many times in each run, and every arrival's receiver.
+check "a count is given per run" grep -qE '^  counted in each run: min 0, 5% 0, median [0-9], 95% [0-9], max 4$' \
+  "$work/picker.txt"
+counted=$(grep -A6 '^  runs per count:$' "$work/picker.txt" | grep -E '^    [0-4] \|#* *\| [0-9]+$')
+check "... drawn one bar per count, 0 to 4" test "$(echo "$counted" | awk '{ print $1 }' | paste -sd' ')" = "0 1 2 3 4"
+check "... which count every run" test "$(echo "$counted" | awk '{ n += $NF } END { print n }')" -eq 3000
+arrivals=$(grep '^  every "TurnOn" from Picker, 12000 in all, went to: ' "$work/picker.txt")
+check "every one of the 4 x 3000 patrols' posts is counted" \
+  test "$(echo "$arrivals" | grep -oE '#[0-9]+ [0-9]+' | awk '{ n += $2 } END { print n }')" -eq 12000
+check "... and the first patrol's too, without a count" \
+  grep -qE '^  the first "TurnOn" from Picker went to: PostA #2 in [0-9]+ ' "$work/picker.txt"
+# Both expectations are about one event: its times are shown once.
+check "an event's times are shown once" test "$(grep -c '^  runs per 1s:$' "$work/picker.txt")" -eq 1
+check "... the other expectation about it refers to them" grep -qx '  first happened: as for :66:1 above' "$work/picker.txt"
+
+# The commands to paste name the program as it was called.
+mkdir -p "$work/bin"
+ln -s "$sim" "$work/bin/tolvane-sim"
+(cd "$work" && PATH="$work/bin:$PATH" tolvane-sim sweep "$unfair" --runs 4 --jobs 2) >"$work/called.txt"
+check "called by its name, the commands say tolvane-sim" grep -qxF "    tolvane-sim run $unfair --seed 2" "$work/called.txt"
+(cd "$work" && bin/tolvane-sim sweep "$unfair" --runs 4 --jobs 2) >"$work/called.txt"
+check "called by a path, the commands give that path" grep -qxF "    bin/tolvane-sim run $unfair --seed 2" "$work/called.txt"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/sim/checks.sh
 . tests/sim/checks.sh
 
+mkdir "$work/bin" && ln -s "$(realpath "$sim")" "$work/bin/tolvane-sim"
 shown=0
 command=
 state=outside
@@ -33,8 +34,9 @@ while IFS= read -r line || [ -n "$line" ]; do
       state=outside
       if [[ "$command" == "tolvane-sim sweep "* ]]; then
         shown=$((shown + 1))
-        # As a designer runs it, tolvane-sim being the program under test.
-        TOLVANE_SIM=$sim bash -c 'tolvane-sim() { "$TOLVANE_SIM" "$@"; }; '"$command" >"$work/actual" 2>&1
+        # As a designer runs it, called by its name (which the commands to
+        # paste repeat), tolvane-sim being the program under test.
+        PATH="$work/bin:$PATH" bash -c "$command" >"$work/actual" 2>&1
         check "$doc:$start: the output of $command" cmp -s "$work/expected" "$work/actual"
         diff "$work/expected" "$work/actual" | head -10
       fi

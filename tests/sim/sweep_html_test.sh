@@ -4,7 +4,7 @@
 # document --json prints; headless Chromium opens it, and what it draws must
 # agree with that document: a section per expectation, its hold count, one
 # bar per histogram bin whose drawn height gives its count, the receivers'
-# counts and the failing seeds' commands.
+# counts, the rates' verdicts and the failing seeds' commands.
 # Usage: sweep_html_test.sh TOLVANE_SIM EXAMPLES_DIR   (CHROMIUM overrides the browser)
 set -uo pipefail
 sim=$1
@@ -42,13 +42,13 @@ embedded() {
 }
 # Numbers of the JSON report (as `--json` indents it) inside one kind of array.
 counts_in() {  # counts_in ARRAY JSON
-  awk -v array="\"$1\": \\\\[" '$0 ~ array { inside = 1 } inside && /"runs":/ { gsub(/[^0-9]/, ""); print }
+  awk -v array="\"$1\": \\\\[" '$0 ~ array { inside = 1 } inside && /"(runs|arrivals)":/ { gsub(/[^0-9]/, ""); print }
     inside && /^ *\],?$/ { inside = 0 }' "$2"
 }
 summary() { grep -o "<output id=\"summary\"[^>]*>" "$2" | grep -o "data-$1=\"[^\"]*\"" | sed 's/^[^"]*"//; s/"$//'; }
 texts() { grep -o "<span class=\"$1\">[^<]*</span>" "$2" | sed 's/<[^>]*>//g'; }
 
-for name in vault trap_randomness trap_random_timer tolvane_objective; do
+for name in vault trap_randomness trap_random_timer tolvane_objective patrol_picker; do
   level=$examples/$name.toml
   json=$work/$name.json
   page=$work/$name.html
@@ -69,6 +69,8 @@ for name in vault trap_randomness trap_random_timer tolvane_objective; do
   same "$name: receivers" "$(counts_in counts "$json")" "$(texts rcount "$dom")"
   same "$name: failing seeds' commands" "$(grep -o '"command": "[^"]*"' "$json" | sed 's/^"command": "//; s/"$//')" \
     "$(grep -o '<code class="command">[^<]*</code>' "$dom" | sed 's/<[^>]*>//g')"
+  same "$name: rates' verdicts" "$(grep -A6 '"expected_rate"' "$json" | grep -o '"passed": [a-z]*' | sed 's/.* //')" \
+    "$(grep -o '<div class="expected-rate">rate [^:]*: [a-zA-Z]*' "$dom" | sed 's/.*: //; s/FAILED/false/; s/passed/true/')"
   verdict=$(grep -q '^  "passed": true' "$json" && echo passed || echo failed)
   check "$name: the header says it $verdict" grep -q "<p id=\"verdict\" class=\"$verdict\">" "$dom"
 done
