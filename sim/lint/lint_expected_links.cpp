@@ -15,16 +15,6 @@ namespace sim {
 
 namespace {
 
-bool Among(const std::vector<std::string>& names, const std::string& name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& other) { return SameName(other, name); });
-}
-
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
-  if (!Among(names, name)) {
-    names.push_back(name);
-  }
-}
-
 bool Carries(const ObjectDecl& object, const char* script) {
   return std::any_of(object.scripts.begin(), object.scripts.end(),
                      [script](const Located<std::string>& name) { return SameName(name.value, script); });

@@ -12,16 +12,6 @@ namespace sim {
 
 namespace {
 
-bool Among(const std::vector<std::string>& names, const std::string& name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& other) { return SameName(other, name); });
-}
-
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
-  if (!Among(names, name)) {
-    names.push_back(name);
-  }
-}
-
 // A step may send anything from any object.
 bool AStepSends(const Level& level, const std::string& message, const std::string& from) {
   return std::any_of(level.steps.begin(), level.steps.end(), [&](const Step& step) {

@@ -1,8 +1,10 @@
 // Small text helpers the lint's rules share: names compared letter case aside, and white space.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ascii_case.h"
 #include "sim/level/level.h"
@@ -11,6 +13,18 @@ namespace sim {
 
 // Whether two names are the same, letter case aside.
 inline bool SameName(const std::string& a, const std::string& b) { return EqualNoCase(a.c_str(), b.c_str()); }
+
+// Whether a list of names holds one, letter case aside.
+inline bool Among(const std::vector<std::string>& names, const std::string& name) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& other) { return SameName(other, name); });
+}
+
+// Adds a name to a list unless it holds it already, letter case aside.
+inline void AddOnce(std::vector<std::string>& names, const std::string& name) {
+  if (!Among(names, name)) {
+    names.push_back(name);
+  }
+}
 
 inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
