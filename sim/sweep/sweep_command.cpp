@@ -205,6 +205,7 @@ int Sweep(const std::string& file, const Level& level, const SweepOptions& optio
   }
   SweepSummary summary = Summarise(file, level, runs->outcomes, runs->what, firstSeed, minRate);
   summary.forced = options.force;
+  summary.modulePath = options.modulePath;
   if (!options.program.empty()) {
     summary.program = options.program;
   }

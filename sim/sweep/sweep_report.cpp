@@ -15,22 +15,26 @@ constexpr std::uint64_t kBarWidth = 40;
 
 double Fraction(Rate rate) { return rate.basisPoints / 10000.0; }
 
-// A word of a command to paste, quoted when the shell would split it.
-std::string PasteWord(const std::string& word) {
+// A word of a command to paste, quoted when the shell would split it. The
+// Windows shells keep backslashes, as in levels\vault.toml, and take double
+// quotes only: cmd would pass single ones on as part of the name.
+std::string PasteWord(const std::string& word, Shell shell) {
+  if (shell == Shell::Windows) {
+    return word.find_first_of(" \t\"'&;,|<>()^%") == std::string::npos ? word : '"' + word + '"';
+  }
   const bool plain = word.find_first_of(" \t\"'$&;|<>()*?`\\") == std::string::npos;
   return plain ? word : "'" + word + "'";
 }
 
-// The program as it was called, in double quotes when it holds a blank:
-// under Windows a path such as C:\Tools\tolvane-sim.exe, whose backslashes
-// its shells keep, and no single quotes, which they do not take.
+// The program as it was called, in double quotes when it holds a blank, as
+// both kinds of shell take it: C:\Tools\tolvane-sim.exe stays as it is.
 std::string PasteProgram(const std::string& program) {
   return program.find_first_of(" \t'\"") == std::string::npos ? program : '"' + program + '"';
 }
 
 // The command that repeats the sweep's run of `seed`, with its options.
 std::string PasteCommand(const SweepSummary& summary, std::uint32_t seed) {
-  return RunCommandFor(summary.program, summary.file, seed, summary.forced) + summary.runOptions;
+  return RunCommandFor(summary.program, summary.file, seed, summary.forced, summary.modulePath) + summary.runOptions;
 }
 
 Json SeedsJson(const SweepSummary& summary, const std::vector<std::uint32_t>& seeds) {
@@ -209,9 +213,10 @@ std::string PercentText(Rate rate) {
   return std::to_string(whole) + "." + (hundredths < 10 ? "0" : "") + std::to_string(hundredths) + "%";
 }
 
-std::string RunCommandFor(const std::string& program, const std::string& file, std::uint32_t seed, bool forced) {
-  return PasteProgram(program) + " run " + PasteWord(file) + " --seed " + std::to_string(seed) +
-         (forced ? " --force" : "");
+std::string RunCommandFor(const std::string& program, const std::string& file, std::uint32_t seed, bool forced,
+                          const std::string& module, Shell shell) {
+  return PasteProgram(program) + (module.empty() ? "" : " --module " + PasteWord(module, shell)) + " run " +
+         PasteWord(file, shell) + " --seed " + std::to_string(seed) + (forced ? " --force" : "");
 }
 
 Json SweepJson(const SweepSummary& summary) {

@@ -55,6 +55,9 @@ struct SweepSummary {
   // What each command to paste adds after the seed: " --max-engine-calls N"
   // when the sweep's runs had another budget than `run` gives by default.
   std::string runOptions;
+  // The module the sweep was given with --module, which the commands to
+  // paste must load too to repeat its runs; empty for the one by default.
+  std::string modulePath;
   // The runs asked for; more than `runs` when workers died, each of them
   // named in `incomplete`, with its seeds.
   std::uint64_t plannedRuns = 0;

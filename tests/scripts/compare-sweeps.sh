@@ -2,7 +2,9 @@
 # Sweeps each level natively and through the real tolvane.osm under Wine, and
 # fails unless both JSON reports and both pages (--html) are byte for byte
 # the same, but for the program each build's commands to paste name: each
-# the program as it was called, the Windows build its .exe. Natively the runs
+# the program as it was called, the Windows build its .exe with the --module
+# it was given, without which a pasted command would not repeat the run.
+# Natively the runs
 # go to three workers; under Wine each level is one launch, its runs in that
 # process, except the first level, whose runs go to two workers
 # (tolvane-sim.exe starting itself twice): one launch per worker, never one
@@ -20,7 +22,7 @@ shift 4
 
 # The reports with their commands' program written as one, for comparing.
 one_program() {  # one_program FILE
-  sed -i 's/"command": "[^ ]* run /"command": "tolvane-sim run /' "$1"
+  sed -i 's/"command": "[^ ]*\( --module [^ ]*\)\? run /"command": "tolvane-sim run /' "$1"
 }
 
 jobs=2
@@ -38,7 +40,7 @@ while [ "$#" -gt 0 ]; do
   in_wine sweep "$level" --runs "$runs" --jobs "$jobs" --json --html "$work/$name.windows.html" \
     >"$work/$name.windows.json" 2>"$work/$name.wine.err"
   windows_exit=$?
-  named=$(grep -c '"command": "[^ ]*tolvane-sim\.exe run ' "$work/$name.windows.json")
+  named=$(grep -c "\"command\": \"[^ ]*tolvane-sim\\.exe --module $module run " "$work/$name.windows.json")
   commands=$(grep -c '"command": ' "$work/$name.windows.json")
   if [ "$native_exit" -gt 1 ] || [ "$windows_exit" -ne "$native_exit" ]; then
     echo "FAILED: $level exits $native_exit natively and $windows_exit under Wine (--jobs $jobs)"
@@ -48,7 +50,7 @@ while [ "$#" -gt 0 ]; do
     echo "FAILED: $level: $runs runs exit $native_exit in both builds, not $expected_exit"
     failures=$((failures + 1))
   elif [ "$named" -ne "$commands" ]; then
-    echo "FAILED: $level: $((commands - named)) of the $commands commands under Wine do not name tolvane-sim.exe"
+    echo "FAILED: $level: $((commands - named)) of the $commands commands under Wine do not name tolvane-sim.exe and its --module"
     failures=$((failures + 1))
   elif for file in "$work/$name".{native,windows}.{json,html}; do one_program "$file"; done &&
     same_outputs "$level" "reports (--jobs $jobs under Wine)" "sweep pages"; then
