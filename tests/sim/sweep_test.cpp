@@ -426,34 +426,34 @@ TEST(SweepReportTest, CommandsNameTheProgramAsCalledAndQuoteWhatTheShellWouldSpl
   struct Case {
     const char* program;
     const char* file;
-    bool forced;
     const char* module;
     sim::Shell shell;
+    bool forced;
     const char* command;
   };
   using sim::Shell;
   const Case cases[] = {
-      {"tolvane-sim", "examples/vault.toml", false, "", Shell::Posix, "tolvane-sim run examples/vault.toml --seed 12"},
-      {"tolvane-sim", "my levels/vault.toml", false, "", Shell::Posix,
+      {"tolvane-sim", "examples/vault.toml", "", Shell::Posix, false, "tolvane-sim run examples/vault.toml --seed 12"},
+      {"tolvane-sim", "my levels/vault.toml", "", Shell::Posix, false,
        "tolvane-sim run 'my levels/vault.toml' --seed 12"},
-      {"tolvane-sim", "a\\b.toml", false, "", Shell::Posix, "tolvane-sim run 'a\\b.toml' --seed 12"},
-      {"tolvane-sim", "broken.toml", true, "", Shell::Posix, "tolvane-sim run broken.toml --seed 12 --force"},
-      {"build/native/sim/tolvane-sim", "a.toml", false, "", Shell::Posix,
+      {"tolvane-sim", "a\\b.toml", "", Shell::Posix, false, "tolvane-sim run 'a\\b.toml' --seed 12"},
+      {"tolvane-sim", "broken.toml", "", Shell::Posix, true, "tolvane-sim run broken.toml --seed 12 --force"},
+      {"build/native/sim/tolvane-sim", "a.toml", "", Shell::Posix, false,
        "build/native/sim/tolvane-sim run a.toml --seed 12"},
-      {"/opt/my tools/tolvane-sim", "a.toml", false, "", Shell::Posix,
+      {"/opt/my tools/tolvane-sim", "a.toml", "", Shell::Posix, false,
        "\"/opt/my tools/tolvane-sim\" run a.toml --seed 12"},
-      {"tolvane-sim.exe", "a.toml", false, "", Shell::Windows, "tolvane-sim.exe run a.toml --seed 12"},
-      {"C:\\Tools\\tolvane-sim.exe", "a.toml", false, "", Shell::Windows,
+      {"tolvane-sim.exe", "a.toml", "", Shell::Windows, false, "tolvane-sim.exe run a.toml --seed 12"},
+      {"C:\\Tools\\tolvane-sim.exe", "a.toml", "", Shell::Windows, false,
        "C:\\Tools\\tolvane-sim.exe run a.toml --seed 12"},
       // cmd keeps single quotes as part of a name, and backslashes need none.
-      {"tolvane-sim.exe", "levels\\vault.toml", false, "", Shell::Windows,
+      {"tolvane-sim.exe", "levels\\vault.toml", "", Shell::Windows, false,
        "tolvane-sim.exe run levels\\vault.toml --seed 12"},
-      {"tolvane-sim.exe", "C:\\My Levels\\vault.toml", true, "", Shell::Windows,
+      {"tolvane-sim.exe", "C:\\My Levels\\vault.toml", "", Shell::Windows, true,
        "tolvane-sim.exe run \"C:\\My Levels\\vault.toml\" --seed 12 --force"},
       // A sweep given another module repeats its runs only with that module.
-      {"tolvane-sim.exe", "a.toml", false, "..\\My Mod\\tolvane.osm", Shell::Windows,
+      {"tolvane-sim.exe", "a.toml", "..\\My Mod\\tolvane.osm", Shell::Windows, false,
        "tolvane-sim.exe --module \"..\\My Mod\\tolvane.osm\" run a.toml --seed 12"},
-      {"tolvane-sim.exe", "a.toml", false, "mod\\tolvane.osm", Shell::Windows,
+      {"tolvane-sim.exe", "a.toml", "mod\\tolvane.osm", Shell::Windows, false,
        "tolvane-sim.exe --module mod\\tolvane.osm run a.toml --seed 12"},
   };
   for (const Case& c : cases) {
