@@ -2,6 +2,7 @@
 // message sends a whole number: "TurnOn (0)" never equals the text "0".
 #include <algorithm>
 
+#include "sim/catalog/send_reach.h"
 #include "sim/lint/lint_link_data.h"
 #include "sim/lint/lint_rules.h"
 #include "sim/lint/lint_text.h"
@@ -30,14 +31,7 @@ void AddSends(const World& world, const ObjectDecl& object, const MessageExpecta
       return;
     }
     for (const SendUse& send : script->sends) {
-      if (send.route == SendRoute::TimerToItself || !SameName(send.message, expected.message.value)) {
-        continue;
-      }
-      const bool reaches = std::any_of(world.Links().begin(), world.Links().end(), [&](const LinkDecl& link) {
-        return SameName(link.flavor.value, send.flavor) && SameName(link.from.value, object.name.value) &&
-               SameName(link.to.value, expected.to.value);
-      });
-      if (!reaches) {
+      if (!SendReaches(send, expected.message.value, object.name.value, expected.to.value, world.Links())) {
         continue;
       }
       if (!send.integerData) {

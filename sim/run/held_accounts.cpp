@@ -4,6 +4,7 @@
 
 #include "engine/ascii_case.h"
 #include "sim/catalog/held_by_lock.h"
+#include "sim/catalog/send_reach.h"
 
 namespace sim {
 
@@ -14,13 +15,7 @@ namespace {
 bool Sends(const Level& level, const ObjectDecl& object, const ScriptDescription& script,
            const MessageExpectation& expected) {
   return std::any_of(script.sends.begin(), script.sends.end(), [&](const SendUse& send) {
-    if (send.route == SendRoute::TimerToItself || !EqualNoCase(send.message, expected.message.value)) {
-      return false;
-    }
-    return std::any_of(level.links.begin(), level.links.end(), [&](const LinkDecl& link) {
-      return EqualNoCase(link.flavor.value, send.flavor) && EqualNoCase(link.from.value, object.name.value) &&
-             EqualNoCase(link.to.value, expected.to.value);
-    });
+    return SendReaches(send, expected.message.value, object.name.value, expected.to.value, level.links);
   });
 }
 
