@@ -7,7 +7,9 @@
 //   lint's levels, whose verdict (their `# expect:` lines) holds it too,
 //   `tolvane-sim run --force` on tests/sim/levels/forced/ and `tolvane-sim run`
 //   on the others. A level the tree does not hold is one the
-//   tests make. (docs/sweeps.md's outputs are checked by sweep_docs_test.sh.)
+//   tests make. (docs/sweeps.md's outputs are checked by sweep_docs_test.sh,
+//   the ```sh commands of docs/levels.md and docs/lint.md by
+//   doc_commands_test.sh.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
